@@ -223,18 +223,25 @@ std::optional<std::string> Stmt::opt_text(int col) const {
 }
 
 Result<Transaction> Transaction::begin(sqlite3* db) {
-  if (auto s = exec_batch(db, "BEGIN DEFERRED"); !s) return std::move(s).take_error();
-  return Transaction(db);
+  const bool nested = !sqlite3_get_autocommit(db);
+  if (auto s = exec_batch(db, nested ? "SAVEPOINT ilvane_nested" : "BEGIN DEFERRED"); !s)
+    return std::move(s).take_error();
+  return Transaction(db, nested);
 }
 
 Status Transaction::commit() {
-  if (auto s = exec_batch(db_, "COMMIT"); !s) return s;  // the destructor rolls back
+  if (auto s = exec_batch(db_, nested_ ? "RELEASE ilvane_nested" : "COMMIT"); !s)
+    return s;  // the destructor rolls back
   db_ = nullptr;
   return {};
 }
 
 Transaction::~Transaction() {
-  if (db_ && !sqlite3_get_autocommit(db_)) (void)exec_batch(db_, "ROLLBACK");
+  if (!db_ || sqlite3_get_autocommit(db_)) return;
+  if (nested_)
+    (void)exec_batch(db_, "ROLLBACK TO ilvane_nested; RELEASE ilvane_nested");
+  else
+    (void)exec_batch(db_, "ROLLBACK");
 }
 
 }  // namespace ilvane

@@ -87,11 +87,13 @@ class Stmt {
   sqlite3_stmt* st_;
 };
 
-// Rolls back unless committed, so no error path leaves a transaction open.
+// Rolls back unless committed, so no error path leaves a transaction open. Begun inside
+// another transaction it is a savepoint, so an operation that keeps its own writes atomic
+// can also run as one step of a larger atomic operation.
 class Transaction {
  public:
   static Result<Transaction> begin(sqlite3* db);
-  Transaction(Transaction&& o) noexcept : db_(o.db_) { o.db_ = nullptr; }
+  Transaction(Transaction&& o) noexcept : db_(o.db_), nested_(o.nested_) { o.db_ = nullptr; }
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
   Transaction& operator=(Transaction&&) = delete;
@@ -100,8 +102,9 @@ class Transaction {
   Status commit();
 
  private:
-  explicit Transaction(sqlite3* db) : db_(db) {}
+  Transaction(sqlite3* db, bool nested) : db_(db), nested_(nested) {}
   sqlite3* db_;
+  bool nested_ = false;
 };
 
 }  // namespace ilvane

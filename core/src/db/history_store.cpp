@@ -1,0 +1,128 @@
+#include "db/history_store.h"
+
+#include <string>
+
+#include "db/row.h"
+
+namespace ilvane {
+
+namespace {
+
+Result<FocusSession> focus_from_row(const Stmt& st) {
+  RowReader r(st);
+  FocusSession f;
+  f.id = r.integer(0);
+  f.kind = r.text(1);
+  f.startedAt = r.integer(2);
+  f.endedAt = r.integer(3);
+  f.plannedMinutes = r.integer(4);
+  f.completed = r.flag(5);
+  if (r.failed()) return r.error();
+  return f;
+}
+
+// Steps the bound statement to its end, mapping every row; the first row that does not
+// map fails the whole read, so no caller sees a partial list.
+template <class T, class F>
+Result<std::vector<T>> collect(Stmt& st, F&& map) {
+  std::vector<T> out;
+  for (;;) {
+    auto row = st.step();
+    if (!row) return std::move(row).take_error();
+    if (!*row) return out;
+    auto item = map(st);
+    if (!item) return std::move(item).take_error();
+    out.push_back(std::move(*item));
+  }
+}
+
+}  // namespace
+
+Result<HistoryEntry> history_from_row(const Stmt& st) {
+  RowReader r(st);
+  HistoryEntry h;
+  h.id = r.integer(0);
+  h.reminderId = r.opt_integer(1);
+  h.title = r.text(2);
+  h.scheduledAt = r.integer(3);
+  h.displayedAt = r.opt_integer(4);
+  h.actedAt = r.opt_integer(5);
+  h.snoozedUntil = r.opt_integer(6);
+  h.snoozeCount = r.integer(7);
+  h.status = r.text(8);
+  if (r.failed()) return r.error();
+  return h;
+}
+
+Result<std::optional<int64_t>> insert_history(sqlite3* db, const Reminder& reminder, int64_t due,
+                                              HistoryStatus status) {
+  auto st = Stmt::prepare(db,
+                          "INSERT OR IGNORE INTO reminder_history (reminder_id, category_id, title, "
+                          "scheduled_at, status) VALUES (?1, ?2, ?3, ?4, ?5)");
+  if (!st) return std::move(st).take_error();
+  st->bind(1, reminder.id).bind(2, reminder.categoryId).bind(3, reminder.title).bind(4, due);
+  st->bind(5, history_status_text(status));
+  if (auto r = st->run(); !r) return std::move(r).take_error();
+  // An ignored insert leaves the last insert id of some earlier insert in place, so only
+  // the change count tells whether this statement wrote a row.
+  if (sqlite3_changes64(db) != 1) return std::optional<int64_t>();
+  return std::optional<int64_t>(sqlite3_last_insert_rowid(db));
+}
+
+Status set_history_status(sqlite3* db, int64_t id, HistoryStatus status, int64_t acted_at) {
+  auto st = Stmt::prepare(db, "UPDATE reminder_history SET status=?2, acted_at=?3, snoozed_until=NULL WHERE id=?1");
+  if (!st) return std::move(st).take_error();
+  st->bind(1, id).bind(2, history_status_text(status)).bind(3, acted_at);
+  return st->run();
+}
+
+Status snooze_history(sqlite3* db, int64_t id, int64_t snoozed_until, int64_t acted_at) {
+  auto st = Stmt::prepare(db,
+                          "UPDATE reminder_history SET status='snoozed', snoozed_until=?2, acted_at=?3, "
+                          "snooze_count=snooze_count+1 WHERE id=?1");
+  if (!st) return std::move(st).take_error();
+  st->bind(1, id).bind(2, snoozed_until).bind(3, acted_at);
+  return st->run();
+}
+
+Status requeue_history(sqlite3* db, int64_t id) {
+  auto st = Stmt::prepare(db, "UPDATE reminder_history SET status='queued', snoozed_until=NULL WHERE id=?1");
+  if (!st) return std::move(st).take_error();
+  st->bind(1, id);
+  return st->run();
+}
+
+Result<std::vector<HistoryEntry>> history_between(sqlite3* db, int64_t from, int64_t to) {
+  const std::string sql = "SELECT " + std::string(HISTORY_COLS) +
+                          " FROM reminder_history WHERE scheduled_at >= ?1 AND scheduled_at < ?2 "
+                          "ORDER BY scheduled_at";
+  auto st = Stmt::prepare(db, sql);
+  if (!st) return std::move(st).take_error();
+  st->bind(1, from).bind(2, to);
+  return collect<HistoryEntry>(*st, history_from_row);
+}
+
+Result<std::vector<FocusSession>> focus_sessions_between(sqlite3* db, int64_t from, int64_t to) {
+  auto st = Stmt::prepare(db,
+                          "SELECT id, kind, started_at, ended_at, planned_minutes, completed FROM focus_sessions\n"
+                          "                 WHERE ended_at >= ?1 AND ended_at < ?2 ORDER BY ended_at");
+  if (!st) return std::move(st).take_error();
+  st->bind(1, from).bind(2, to);
+  return collect<FocusSession>(*st, focus_from_row);
+}
+
+Result<std::optional<int64_t>> first_use_time(sqlite3* db) {
+  auto st = Stmt::prepare(db,
+                          "SELECT MIN(t) FROM (SELECT MIN(created_at) AS t FROM categories UNION ALL "
+                          "SELECT MIN(created_at) FROM reminders)");
+  if (!st) return std::move(st).take_error();
+  auto row = st->step();
+  if (!row) return std::move(row).take_error();
+  if (!*row) return std::optional<int64_t>();
+  RowReader r(*st);
+  auto t = r.opt_integer(0);
+  if (r.failed()) return r.error();
+  return t;
+}
+
+}  // namespace ilvane
