@@ -46,7 +46,12 @@ std::optional<std::string> read(const nlohmann::json& v, uint8_t& out) {
     out = static_cast<uint8_t>(u);
     return std::nullopt;
   }
-  if (v.is_number_integer()) return invalid_value(v, "u8");  // negative
+  if (v.is_number_integer()) {  // values built in memory are signed
+    const auto i = v.get<int64_t>();
+    if (i < 0 || i > 255) return invalid_value(v, "u8");
+    out = static_cast<uint8_t>(i);
+    return std::nullopt;
+  }
   return invalid_type(v, "u8");
 }
 
