@@ -1,0 +1,89 @@
+#pragma once
+// What the Today screen and the calendar show: every occurrence of every enabled
+// reminder on one local date, each with how it has gone so far. Also the local-day
+// boundaries that the statistics share.
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "db/records.h"
+#include "db/settings.h"
+#include "schedule/local_time.h"
+#include "util/result.h"
+
+namespace ilvane {
+
+struct AgendaItem {
+  int64_t reminderId = 0;
+  std::string title;
+  std::optional<int64_t> categoryId;
+  std::optional<std::string> gradientId;
+  std::string kind;  // "single" or "interval"
+  int64_t at = 0;
+  std::string status;
+  int64_t doneCount = 0;
+  int64_t totalCount = 0;
+  std::optional<int64_t> intervalMinutes;
+  std::optional<int64_t> nextAt;
+  std::optional<std::string> icon;
+
+  bool operator==(const AgendaItem&) const = default;
+};
+
+struct AgendaDay {
+  std::string date;
+  std::vector<AgendaItem> items;
+
+  bool operator==(const AgendaDay&) const = default;
+};
+
+// [start, end) of a local date: its midnight to the next one, so 23, 24 or 25 hours.
+struct DayBounds {
+  int64_t start = 0;
+  int64_t end = 0;
+};
+DayBounds day_bounds(const Date& date);
+
+// A day's history rows found by occurrence (reminder id and due instant). The first row
+// in range order wins, as the occurrence index allows only one per reminder anyway.
+class DayRows {
+ public:
+  explicit DayRows(std::vector<HistoryEntry> rows);
+  const HistoryEntry* find(int64_t reminder_id, int64_t scheduled_at) const;
+  const std::vector<HistoryEntry>& rows() const { return rows_; }
+
+ private:
+  struct KeyHash {
+    size_t operator()(const std::pair<int64_t, int64_t>& k) const;
+  };
+  std::vector<HistoryEntry> rows_;
+  std::unordered_map<std::pair<int64_t, int64_t>, size_t, KeyHash> index_;
+};
+
+// Index of the first slot at or after `from` that the agenda shows: slots from the
+// reminder's last change on, and earlier ones only when they were recorded. None when
+// no slot is left.
+std::optional<size_t> next_visible_slot(const Reminder& reminder, const std::vector<int64_t>& slots,
+                                        size_t from, const DayRows& rows);
+
+// The agenda of one local date, sorted by `at` (stable), or the database layer's text.
+Result<std::vector<AgendaItem>> day_agenda(sqlite3* db, const Settings& settings, const Date& date,
+                                           int64_t now);
+
+// Day `index` of a range from `start`: that calendar date and its agenda.
+Result<std::pair<Date, std::vector<AgendaItem>>> agenda_range_next_day(sqlite3* db, const Settings& settings,
+                                                                      const Date& start, int64_t index,
+                                                                      int64_t now);
+
+std::vector<AgendaDay> format_agenda_days(std::vector<std::pair<Date, std::vector<AgendaItem>>> days);
+
+std::string write_agenda_items_json(const std::vector<AgendaItem>& items);
+std::string write_agenda_days_json(const std::vector<AgendaDay>& days);
+
+}  // namespace ilvane

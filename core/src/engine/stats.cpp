@@ -1,0 +1,206 @@
+#include "engine/stats.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "db/database.h"
+#include "db/history_store.h"
+#include "db/reminder_store.h"
+#include "db/row.h"
+#include "engine/agenda.h"
+#include "schedule/rules.h"
+#include "schedule/slots.h"
+#include "util/json_write.h"
+
+namespace ilvane {
+
+namespace {
+
+constexpr int64_t kDefaultDays = 7;
+constexpr int64_t kMaxDays = 60;
+constexpr int64_t kWeekDays = 7;
+constexpr int64_t kStreakLookback = 365;
+
+// Planned minutes come from imported rows too, so a sum must not wrap.
+int64_t add_saturating(int64_t a, int64_t b) {
+  int64_t r;
+  if (__builtin_add_overflow(a, b, &r))
+    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+  return r;
+}
+
+Result<StatsDay> day_row(sqlite3* db, const Date& date) {
+  const DayBounds bounds = day_bounds(date);
+  auto history = history_between(db, bounds.start, bounds.end);
+  if (!history) return std::move(history).take_error();
+  auto sessions = focus_sessions_between(db, bounds.start, bounds.end);
+  if (!sessions) return std::move(sessions).take_error();
+
+  StatsDay row;
+  row.date = format_date(date);
+  for (const auto& h : *history) {
+    if (h.status == "done") ++row.done;
+    else if (h.status == "dismissed") ++row.dismissed;
+    else if (h.status == "missed") ++row.missed;
+    if (h.snoozeCount > 0) ++row.snoozed;
+  }
+  for (const auto& f : *sessions) {
+    if (f.kind != "focus" || !f.completed) continue;
+    ++row.focusSessions;
+    row.focusMinutes = add_saturating(row.focusMinutes, f.plannedMinutes);
+  }
+  return row;
+}
+
+struct TodayCounts {
+  int64_t total = 0;
+  int64_t done = 0;
+  int64_t pending = 0;
+};
+
+// Every slot of today counts, recorded or still to come; a slot that passed unrecorded
+// (the reminder did not exist yet, or was off) does not.
+Result<TodayCounts> today_counts(sqlite3* db, const Settings& settings, const Date& today, int64_t now) {
+  const DayBounds bounds = day_bounds(today);
+  auto history = history_between(db, bounds.start, bounds.end);
+  if (!history) return std::move(history).take_error();
+  auto reminders = db_list_reminders(db);
+  if (!reminders) return std::move(reminders).take_error();
+
+  const DayRows rows(std::move(*history));
+  TodayCounts c;
+  for (const Reminder& r : *reminders) {
+    if (!r.enabled) continue;
+    auto rule = rule_from_reminder(r, settings);
+    if (!rule) continue;
+    for (const auto& slot : day_slots(*rule, today)) {
+      const HistoryEntry* row = rows.find(r.id, slot.seconds);
+      if (!row) {
+        if (slot.seconds > now) {
+          ++c.total;
+          ++c.pending;
+        }
+        continue;
+      }
+      if (row->status == "suppressed") continue;
+      ++c.total;
+      if (row->status == "done") ++c.done;
+      else if (row->status == "shown" || row->status == "queued" || row->status == "snoozed") ++c.pending;
+    }
+  }
+  for (const auto& h : rows.rows())
+    if (!h.reminderId && h.status == "done") {
+      ++c.total;
+      ++c.done;
+    }
+  return c;
+}
+
+Result<int64_t> streak_days(sqlite3* db, const Date& today) {
+  int64_t streak = 0;
+  for (int64_t k = 0; k <= kStreakLookback; ++k) {
+    const DayBounds bounds = day_bounds(today.plus_days(-k));
+    auto history = history_between(db, bounds.start, bounds.end);
+    if (!history) return std::move(history).take_error();
+    const bool any_done = std::any_of(history->begin(), history->end(),
+                                      [](const HistoryEntry& h) { return h.status == "done"; });
+    if (any_done) ++streak;
+    else if (k > 0) break;  // today may simply not have been acted on yet
+  }
+  return streak;
+}
+
+Result<std::vector<CategoryDone>> done_by_category(sqlite3* db, int64_t from, int64_t to) {
+  auto st = Stmt::prepare(db,
+                          "SELECT category_id, COUNT(*) FROM reminder_history WHERE status='done' AND "
+                          "scheduled_at >= ?1 AND scheduled_at < ?2\n"
+                          "                 GROUP BY category_id ORDER BY COUNT(*) DESC");
+  if (!st) return std::move(st).take_error();
+  st->bind(1, from).bind(2, to);
+  std::vector<CategoryDone> out;
+  for (;;) {
+    auto row = st->step();
+    if (!row) return std::move(row).take_error();
+    if (!*row) return out;
+    RowReader r(*st);
+    CategoryDone entry{r.opt_integer(0), r.integer(1)};
+    if (r.failed()) return r.error();
+    out.push_back(entry);
+  }
+}
+
+}  // namespace
+
+int64_t rounded_percent(int64_t part, int64_t whole) {
+  if (whole < 1) return 0;
+  return (part * 100 + whole / 2) / whole;
+}
+
+Result<Stats> compute_stats(sqlite3* db, const Settings& settings, std::optional<int64_t> days, int64_t now) {
+  const int64_t n = days ? std::clamp<int64_t>(*days, 1, kMaxDays) : kDefaultDays;
+  auto local_now = local_from_timestamp(now);
+  if (!local_now) return err("The current time lies outside the calendar.");
+  const Date today = local_now->date;
+
+  Stats s;
+  for (int64_t k = n - 1; k >= 0; --k) {
+    auto row = day_row(db, today.plus_days(-k));
+    if (!row) return std::move(row).take_error();
+    s.days.push_back(std::move(*row));
+  }
+
+  auto counts = today_counts(db, settings, today, now);
+  if (!counts) return std::move(counts).take_error();
+  s.todayTotal = counts->total;
+  s.todayDone = counts->done;
+  s.todayPending = counts->pending;
+  s.todayPercent = rounded_percent(counts->done, counts->total);
+
+  const size_t week = static_cast<size_t>(std::min(n, kWeekDays));
+  int64_t done = 0, answered = 0;
+  for (auto it = s.days.end() - static_cast<std::ptrdiff_t>(week); it != s.days.end(); ++it) {
+    done += it->done;
+    answered += it->done + it->dismissed + it->missed;
+    s.weekFocusMinutes = add_saturating(s.weekFocusMinutes, it->focusMinutes);
+    s.weekFocusSessions += it->focusSessions;
+  }
+  s.weekConsistency = rounded_percent(done, answered);
+
+  auto streak = streak_days(db, today);
+  if (!streak) return std::move(streak).take_error();
+  s.streakDays = *streak;
+
+  auto by_category = done_by_category(db, day_bounds(today.plus_days(-6)).start, day_bounds(today).end);
+  if (!by_category) return std::move(by_category).take_error();
+  s.byCategory = std::move(*by_category);
+  return s;
+}
+
+std::string write_stats_json(const Stats& s) {
+  json::Writer w;
+  w.begin_object();
+  w.key("days").begin_array();
+  for (const auto& d : s.days) {
+    w.begin_object();
+    w.field("date", d.date).field("done", d.done).field("dismissed", d.dismissed);
+    w.field("snoozed", d.snoozed).field("missed", d.missed);
+    w.field("focusMinutes", d.focusMinutes).field("focusSessions", d.focusSessions);
+    w.end_object();
+  }
+  w.end_array();
+  w.field("todayTotal", s.todayTotal).field("todayDone", s.todayDone);
+  w.field("todayPending", s.todayPending).field("todayPercent", s.todayPercent);
+  w.field("weekConsistency", s.weekConsistency).field("streakDays", s.streakDays);
+  w.field("weekFocusMinutes", s.weekFocusMinutes).field("weekFocusSessions", s.weekFocusSessions);
+  w.key("byCategory").begin_array();
+  for (const auto& c : s.byCategory) {
+    w.begin_object();
+    w.field("categoryId", c.categoryId).field("done", c.done);
+    w.end_object();
+  }
+  w.end_array();
+  w.end_object();
+  return w.take();
+}
+
+}  // namespace ilvane
