@@ -1,0 +1,221 @@
+#include "commands/dispatch.h"
+
+#include <array>
+
+#include "commands/handlers.h"
+#include "util/json_read.h"
+
+namespace ilvane {
+
+namespace {
+
+namespace c = commands;
+
+// Every command the pages may call. A name whose handler belongs to a part of the
+// program that is not built yet stays in the table with no handler and is answered
+// as unknown until it lands.
+constexpr std::array<CommandEntry, 46> kCommands = {{
+    {"bootstrap", nullptr, nullptr},
+    {"list_reminders", nullptr, nullptr},
+    {"save_reminder", nullptr, nullptr},
+    {"delete_reminder", nullptr, nullptr},
+    {"set_reminder_enabled", nullptr, nullptr},
+    {"list_categories", nullptr, nullptr},
+    {"save_category", nullptr, nullptr},
+    {"delete_category", nullptr, nullptr},
+    {"agenda_today", nullptr, nullptr},
+    {"agenda_range", nullptr, nullptr},
+    {"get_stats", nullptr, nullptr},
+    {"recent_history", nullptr, nullptr},
+    {"journey", nullptr, nullptr},
+    {"get_settings", nullptr, nullptr},
+    {"update_settings", nullptr, nullptr},
+    {"pause", nullptr, nullptr},
+    {"toggle_pause", nullptr, nullptr},
+    {"preview_reminder", nullptr, nullptr},
+    {"preview_notification", nullptr, nullptr},
+    {"notify_peek", nullptr, nullptr},
+    {"notify_current", nullptr, nullptr},
+    {"notify_mounted", nullptr, nullptr},
+    {"notify_layout", nullptr, nullptr},
+    {"notify_action", nullptr, nullptr},
+    {"notify_all", nullptr, nullptr},
+    {"dnd_status", nullptr, nullptr},
+    {"dnd_open_setup", nullptr, nullptr},
+    {"dnd_test", nullptr, nullptr},
+    {"focus_get", nullptr, nullptr},
+    {"focus_start", nullptr, nullptr},
+    {"focus_pause", nullptr, nullptr},
+    {"focus_resume", nullptr, nullptr},
+    {"focus_reset", nullptr, nullptr},
+    {"update_status", nullptr, nullptr},
+    {"update_check", nullptr, nullptr},
+    {"update_install", nullptr, nullptr},
+    {"export_data", nullptr, nullptr},
+    {"import_data", nullptr, nullptr},
+    {"clear_history", nullptr, nullptr},
+    {"reset_all", nullptr, nullptr},
+    {"crash_notes", nullptr, nullptr},
+    {"crash_notes_clear", nullptr, nullptr},
+    {"contact_developer", nullptr, nullptr},
+    {"open_support", nullptr, nullptr},
+    {"hide_main", nullptr, nullptr},
+    {"quit_app", nullptr, nullptr},
+}};
+
+const CommandEntry* find_command(std::string_view name) {
+  for (const auto& e : kCommands)
+    if (e.name == name) return &e;
+  return nullptr;
+}
+
+// The nesting depth of a JSON text, counted without parsing it, so an argument nested
+// thousands deep is refused before it costs memory. Stops counting past `limit`.
+bool nesting_within(std::string_view text, int limit) {
+  int depth = 0;
+  bool in_string = false;
+  bool escaped = false;
+  for (char ch : text) {
+    if (in_string) {
+      if (escaped) escaped = false;
+      else if (ch == '\\') escaped = true;
+      else if (ch == '"') in_string = false;
+      continue;
+    }
+    if (ch == '"') {
+      in_string = true;
+    } else if (ch == '{' || ch == '[') {
+      if (++depth > limit) return false;
+    } else if (ch == '}' || ch == ']') {
+      --depth;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+CommandArgs::CommandArgs(std::string_view command, const nlohmann::json* object,
+                         std::optional<std::string> unreadable)
+    : command_(command), object_(object), unreadable_(std::move(unreadable)) {}
+
+void CommandArgs::fail_invalid(std::string_view key, const std::string& message) {
+  if (failure_) return;
+  failure_ = "invalid args `" + std::string(key) + "` for command `" + command_ + "`: " + message;
+}
+
+const nlohmann::json* CommandArgs::required(std::string_view key) {
+  if (failure_) return nullptr;
+  if (unreadable_) {
+    fail_invalid(key, *unreadable_);
+    return nullptr;
+  }
+  if (object_ && object_->is_object()) {
+    auto it = object_->find(std::string(key));
+    if (it != object_->end()) return &*it;
+  }
+  failure_ = "command " + command_ + " missing required key " + std::string(key);
+  return nullptr;
+}
+
+const nlohmann::json* CommandArgs::optional(std::string_view key) {
+  if (failure_) return nullptr;
+  if (unreadable_) {
+    fail_invalid(key, *unreadable_);
+    return nullptr;
+  }
+  if (!object_ || !object_->is_object()) return nullptr;
+  auto it = object_->find(std::string(key));
+  if (it == object_->end() || it->is_null()) return nullptr;
+  return &*it;
+}
+
+int64_t CommandArgs::integer(std::string_view key) {
+  const auto* v = required(key);
+  int64_t out = 0;
+  if (v)
+    if (auto e = json::read(*v, out)) fail_invalid(key, *e);
+  return failure_ ? 0 : out;
+}
+
+std::optional<int64_t> CommandArgs::opt_integer(std::string_view key) {
+  const auto* v = optional(key);
+  if (!v) return std::nullopt;
+  int64_t out = 0;
+  if (auto e = json::read(*v, out)) {
+    fail_invalid(key, *e);
+    return std::nullopt;
+  }
+  return out;
+}
+
+bool CommandArgs::boolean(std::string_view key) {
+  const auto* v = required(key);
+  bool out = false;
+  if (v)
+    if (auto e = json::read(*v, out)) fail_invalid(key, *e);
+  return failure_ ? false : out;
+}
+
+double CommandArgs::number(std::string_view key) {
+  const auto* v = required(key);
+  double out = 0;
+  if (v)
+    if (auto e = json::read(*v, out)) fail_invalid(key, *e);
+  return failure_ ? 0 : out;
+}
+
+std::string CommandArgs::text(std::string_view key) {
+  const auto* v = required(key);
+  std::string out;
+  if (v)
+    if (auto e = json::read(*v, out)) fail_invalid(key, *e);
+  return failure_ ? std::string() : out;
+}
+
+std::optional<std::string> CommandArgs::opt_text(std::string_view key) {
+  const auto* v = optional(key);
+  if (!v) return std::nullopt;
+  std::string out;
+  if (auto e = json::read(*v, out)) {
+    fail_invalid(key, *e);
+    return std::nullopt;
+  }
+  return out;
+}
+
+const CommandEntry* command_table(size_t* count) {
+  if (count) *count = kCommands.size();
+  return kCommands.data();
+}
+
+bool dispatch_command(const App& app, const Invocation& inv) {
+  const CommandEntry* entry = find_command(inv.command);
+  if (!entry || (!entry->fn && !entry->async_fn)) return false;
+
+  // The argument text is parsed once; a text that does not parse is reported by the
+  // first argument the handler asks for (a handler with no arguments never notices).
+  std::optional<nlohmann::json> parsed;
+  std::optional<std::string> unreadable;
+  if (!inv.args_json.empty()) {
+    if (!nesting_within(inv.args_json, kMaxArgsDepth)) {
+      unreadable = "recursion limit exceeded";
+    } else {
+      auto r = json::parse_or_error(inv.args_json);
+      if (r) parsed = std::move(*r);
+      else unreadable = r.error();
+    }
+  }
+  CommandArgs args(inv.command, parsed ? &*parsed : nullptr, std::move(unreadable));
+
+  if (entry->async_fn) {
+    entry->async_fn(app, args, inv.reply);
+    return true;
+  }
+  CommandReply out = entry->fn(app, args);
+  if (out) inv.reply->resolve(std::move(*out));
+  else inv.reply->reject(out.error());
+  return true;
+}
+
+}  // namespace ilvane
