@@ -12,13 +12,18 @@ namespace {
 constexpr int64_t kDay = 86400;
 
 // The first quiet end strictly after `now`, tried on the local date of `now` and
-// the two dates after it (a clock change can move it off the obvious day).
+// the two dates after it (a clock change can move it off the obvious day). When the
+// end time falls in a repeated hour and `now` is already past its first pass, the
+// second pass ends the quiet: otherwise a moment inside the repeated hour would be
+// held until the next day.
 int64_t quiet_end_after(Instant now, const TimeOfDay& end) {
   if (auto local = zone::from_instant(now)) {
     Date date = local->date;
     for (int k = 0; k < 3; ++k, date = date.next()) {
       ZonedMoment m = zone::resolve(date, end);
       if (m.instant() > now) return m.seconds;
+      int64_t passes[2];
+      if (zone::exact_instants(date, end, passes) == 2 && Instant{passes[1]} > now) return passes[1];
     }
   }
   if (now.seconds > std::numeric_limits<int64_t>::max() - kDay) return std::numeric_limits<int64_t>::max();

@@ -178,6 +178,10 @@ int instants_for(int64_t local, int64_t out[2]) {
 
 }  // namespace
 
+int exact_instants(const Date& date, const TimeOfDay& time, int64_t out[2]) {
+  return instants_for(date.to_days() * kDay + time.seconds, out);
+}
+
 ZonedMoment resolve(const Date& date, const TimeOfDay& time) {
   const int64_t local = date.to_days() * kDay + time.seconds;
   for (int step = 0; step <= kGapSteps; ++step) {

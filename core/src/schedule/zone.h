@@ -19,6 +19,10 @@ int32_t offset_at(int64_t unix_seconds);
 // The moment of an instant whose offset is known.
 ZonedMoment make_moment(int64_t unix_seconds, uint32_t nanos, int32_t offset);
 
+// The instants (zero, one or two, ascending) whose local reading is exactly this
+// date and time; no stepping over a skipped hour. Returns how many were written.
+int exact_instants(const Date& date, const TimeOfDay& time, int64_t out[2]);
+
 // resolve_local and local_from_timestamp without the zone refresh.
 ZonedMoment resolve(const Date& date, const TimeOfDay& time);
 std::optional<ZonedMoment> from_instant(Instant instant);
