@@ -1,0 +1,74 @@
+// The pop-up page's commands and the previews the main page asks for.
+
+#include <string>
+
+#include "commands/handlers.h"
+#include "db/category_store.h"
+#include "db/reminder_store.h"
+#include "lib/pause.h"
+#include "notify/cards.h"
+
+namespace ilvane::commands {
+
+namespace {
+
+constexpr std::string_view kReminderNotFound = "Reminder not found.";
+
+CommandReply notify_state_reply(const App& app) { return write_notify_state_json(build_notify_state(app)); }
+
+}  // namespace
+
+CommandReply notify_mounted(const App& app, CommandArgs&) {
+  app.st.cards.lock()->ready = true;
+  pump_cards(app);
+  return notify_state_reply(app);
+}
+
+CommandReply notify_current(const App& app, CommandArgs&) { return notify_state_reply(app); }
+
+CommandReply notify_peek(const App& app, CommandArgs&) { return notify_state_reply(app); }
+
+CommandReply preview_reminder(const App& app, CommandArgs& args) {
+  const int64_t id = args.integer("id");
+  if (!args.ok()) return args.failure();
+
+  std::optional<Reminder> reminder;
+  {
+    auto db = app.st.db.lock();
+    auto got = get_reminder(db->get(), id);
+    if (!got) return std::move(got).take_error();
+    reminder = std::move(*got);
+  }
+  if (!reminder) return err(std::string(kReminderNotFound));
+
+  std::optional<Category> category;
+  if (reminder->categoryId) {
+    auto db = app.st.db.lock();
+    auto got = get_category(db->get(), *reminder->categoryId);
+    if (!got) return std::move(got).take_error();
+    category = std::move(*got);  // a category that is gone counts as none
+  }
+
+  PreviewText text;
+  text.title = reminder->title;
+  text.body = reminder->description;
+  if (reminder->icon) text.icon = reminder->icon;
+  else if (category) text.icon = category->icon;
+  if (category) text.category = category->name + " · Preview";
+  queue_preview_card(app, card_gradient(*reminder, category), text);
+  return std::string("null");
+}
+
+CommandReply preview_notification(const App& app, CommandArgs& args) {
+  const std::string gradient = args.text("gradientId");
+  PreviewText text;
+  text.title = args.opt_text("title");
+  text.body = args.opt_text("body");
+  text.icon = args.opt_text("icon");
+  text.category = args.opt_text("category");
+  if (!args.ok()) return args.failure();
+  queue_preview_card(app, gradient, text);
+  return std::string("null");
+}
+
+}  // namespace ilvane::commands

@@ -1,0 +1,129 @@
+#include "dispatch/driver.h"
+
+#include <cmath>
+
+#include "commands/dispatch.h"
+#include "util/json_read.h"
+#include "util/json_write.h"
+
+namespace ilvane::driver {
+
+std::string ok_reply(std::string_view value_json) {
+  std::string out = R"({"ok":true,"value":)";
+  out += value_json;
+  out += '}';
+  return out;
+}
+
+std::string error_reply(std::string_view message) {
+  json::Writer w;
+  w.begin_object().field("ok", false).field("error", message).end_object();
+  return w.take();
+}
+
+namespace {
+
+// The request object sits one level above the arguments.
+constexpr int kMaxLineDepth = kMaxArgsDepth + 1;
+
+bool blank(std::string_view s) {
+  for (char ch : s)
+    if (ch != ' ' && ch != '\t' && ch != '\r' && ch != '\n') return false;
+  return true;
+}
+
+// Mirrors the dispatcher's depth check so an over-deep line is never parsed here.
+bool line_within_depth(std::string_view text) {
+  int depth = 0;
+  bool in_string = false, escaped = false;
+  for (char ch : text) {
+    if (in_string) {
+      if (escaped) escaped = false;
+      else if (ch == '\\') escaped = true;
+      else if (ch == '"') in_string = false;
+    } else if (ch == '"') {
+      in_string = true;
+    } else if (ch == '{' || ch == '[') {
+      if (++depth > kMaxLineDepth) return false;
+    } else if (ch == '}' || ch == ']') {
+      --depth;
+    }
+  }
+  return true;
+}
+
+std::optional<double> seconds_of(const nlohmann::json& v) {
+  if (!v.is_number()) return std::nullopt;
+  const double s = v.get<double>();
+  if (!std::isfinite(s)) return std::nullopt;
+  return s;
+}
+
+}  // namespace
+
+Driver::Driver(AppState& st, FakeShell& shell, FakeClock& clock)
+    : app_{st, shell, clock}, shell_(shell), clock_(clock) {
+  shell_.set_command_handler([this](const Invocation& inv) { return dispatch_command(app_, inv); });
+  events_seen_ = shell_.events().size();
+}
+
+std::vector<std::string> Driver::handle_line(std::string_view line) {
+  std::vector<std::string> out;
+  if (blank(line)) return out;
+  std::string reply = run_request(line);
+  collect_events(out);
+  out.push_back(std::move(reply));
+  return out;
+}
+
+void Driver::collect_events(std::vector<std::string>& out) {
+  const auto events = shell_.events();
+  for (size_t i = events_seen_; i < events.size(); ++i) {
+    const auto& e = events[i];
+    json::Writer w;
+    w.begin_object().field("event", e.name).field("target", e.target.empty() ? std::string("all") : e.target);
+    w.key("payload").raw(e.payload.empty() ? std::string_view("null") : std::string_view(e.payload));
+    w.end_object();
+    out.push_back(w.take());
+  }
+  events_seen_ = events.size();
+}
+
+std::string Driver::run_command(const std::string& name, const std::string& args_json) {
+  auto answer = shell_.invoke("main", name, args_json);
+  if (!answer->answered) return error_reply("command " + name + " did not answer");
+  return answer->ok ? ok_reply(answer->value) : error_reply(answer->value);
+}
+
+std::string Driver::run_request(std::string_view line) {
+  if (!line_within_depth(line)) return error_reply("recursion limit exceeded");
+  auto parsed = json::parse_or_error(line);
+  if (!parsed) return error_reply(parsed.error());
+  const nlohmann::json& req = *parsed;
+  if (!req.is_object()) return error_reply("a request must be a JSON object");
+
+  if (auto it = req.find("cmd"); it != req.end()) {
+    if (!it->is_string()) return error_reply("cmd must be a string");
+    auto args = req.find("args");
+    return run_command(it->get<std::string>(), args == req.end() ? std::string("{}") : json::dump(*args));
+  }
+  if (auto it = req.find("clock"); it != req.end()) {
+    auto s = seconds_of(*it);
+    if (!s) return error_reply("clock must be a number of seconds");
+    clock_.set_wall(*s);
+    return ok_reply("null");
+  }
+  if (auto it = req.find("jump"); it != req.end()) {
+    auto s = seconds_of(*it);
+    if (!s) return error_reply("jump must be a number of seconds");
+    clock_.jump(*s);
+    return ok_reply("null");
+  }
+  if (auto it = req.find("pass"); it != req.end()) {
+    if (*it != true) return error_reply("pass must be true");
+    return error_reply("scheduler passes are not available yet");
+  }
+  return error_reply("unknown request: expected cmd, clock, jump or pass");
+}
+
+}  // namespace ilvane::driver
