@@ -1,0 +1,54 @@
+#include "state/app_state.h"
+
+namespace ilvane {
+
+Settings clone_settings(const Settings& s) {
+  // Settings holds only values (texts, lists, numbers), so a copy shares nothing.
+  return Settings(s);
+}
+
+Settings settings_snapshot(AppState& st) {
+  auto guard = st.settings.lock();
+  return clone_settings(*guard);
+}
+
+void wake_scheduler(AppState& st) {
+  // Sending never blocks, so it is done under the slot's lock.
+  auto guard = st.wake_sender.lock();
+  if (*guard) (*guard)->send();
+}
+
+void track_usage(const AppState& st, std::string_view name, std::string_view detail) {
+  if (st.services.track_usage) st.services.track_usage(name, detail);
+}
+
+namespace {
+// Set once and never freed: the crash hook may read it on any thread, at any time,
+// so it takes no lock.
+std::atomic<const std::filesystem::path*> g_crash_dir{nullptr};
+}  // namespace
+
+bool set_crash_dir(const std::filesystem::path& dir) {
+  auto* fresh = new std::filesystem::path(dir);
+  const std::filesystem::path* expected = nullptr;
+  if (g_crash_dir.compare_exchange_strong(expected, fresh, std::memory_order_acq_rel)) return true;
+  delete fresh;
+  return false;
+}
+
+std::filesystem::path crash_dir() {
+  const auto* p = g_crash_dir.load(std::memory_order_acquire);
+  return p ? *p : std::filesystem::path();
+}
+
+std::atomic<bool>& dnd_active() {
+  static std::atomic<bool> flag{false};
+  return flag;
+}
+
+std::mutex& usage_lock() {
+  static std::mutex m;
+  return m;
+}
+
+}  // namespace ilvane

@@ -1,0 +1,130 @@
+#pragma once
+// The one shared object of the native side, built once at start-up and reached by
+// every command handler, the scheduler thread, the tray and window handlers and the
+// background services until the process ends.
+//
+// Lock rules:
+//  - each part has its own mutex; take them one at a time: lock, copy or change,
+//    unlock, then take the next one;
+//  - the only locks ever held together are `db` and `settings`, always `db` first;
+//  - `cards`, `focus` and `wake_sender` are never held with another lock;
+//  - `usage_lock()` is taken before any AppState lock, never while holding one;
+//  - never call the Shell (windows, events) while holding any of these locks.
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "db/database.h"
+#include "db/settings.h"
+#include "notify/cards.h"
+#include "notify/focus_state.h"
+#include "scheduler/wake.h"
+
+namespace ilvane {
+
+class Shell;
+class Clock;
+
+// A value reachable only through its mutex. The guard gives access while it lives.
+// A thread that fails while holding the lock releases it on unwinding; later users
+// find the contents as that thread left them, which is not treated as an error.
+template <class T>
+class Locked {
+ public:
+  class Guard {
+   public:
+    Guard(std::mutex& m, T& v) : lock_(m), v_(&v) {}
+    T& operator*() const { return *v_; }
+    T* operator->() const { return v_; }
+
+   private:
+    std::unique_lock<std::mutex> lock_;
+    T* v_;
+  };
+
+  Locked() = default;
+  explicit Locked(T value) : value_(std::move(value)) {}
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
+
+  Guard lock() { return Guard(mutex_, value_); }
+
+ private:
+  std::mutex mutex_;
+  T value_;
+};
+
+// Services that later layers plug in (the timer window, the system do-not-disturb
+// switch, usage events). Each one left empty is skipped by its callers. They are set
+// before any worker thread starts and never changed afterwards, so they are read
+// without a lock. Implementations must not expect any AppState lock to be held.
+struct AppServices {
+  std::function<void()> sync_timer_window;
+  std::function<void()> sync_do_not_disturb;
+  // Event name and detail text; the service itself checks the person's consent.
+  std::function<void(std::string_view name, std::string_view detail)> track_usage;
+  // The first new reminder: marks the usage state and sends "first_reminder" once.
+  std::function<void()> note_first_reminder;
+};
+
+struct AppState {
+  AppState(std::filesystem::path dir, Database database, Settings initial)
+      : data_dir(std::move(dir)), db(std::move(database)), settings(std::move(initial)),
+        focus(initial_focus_state()) {}
+  AppState(const AppState&) = delete;
+  AppState& operator=(const AppState&) = delete;
+
+  const std::filesystem::path data_dir;  // never changes, read without a lock
+  Locked<Database> db;
+  Locked<Settings> settings;
+  Locked<CardQueue> cards;
+  Locked<FocusState> focus;
+  // The scheduler's wake-up sender; empty until the scheduler starts.
+  Locked<std::unique_ptr<WakeSender>> wake_sender;
+
+  AppServices services;
+};
+
+// The application handle: what event handlers, commands and worker threads are given.
+// Everything it refers to lives until the process ends (it exits with _exit after the
+// exit clean-up, so no worker ever sees these destroyed).
+struct App {
+  AppState& st;
+  Shell& shell;
+  Clock& clock;
+};
+
+// An independent copy of every settings field.
+Settings clone_settings(const Settings& s);
+// The one way components read the settings: a copy taken under the lock.
+Settings settings_snapshot(AppState& st);
+
+// Ends the scheduler's wait; does nothing before the scheduler has started.
+void wake_scheduler(AppState& st);
+// Tells every window that reminders, categories, history or settings changed.
+void emit_data_changed(const App& app);
+
+// Sends the usage event when the usage service is plugged in.
+void track_usage(const AppState& st, std::string_view name, std::string_view detail = {});
+
+// Process-wide cells beside AppState.
+
+// The data folder, set once at start-up so code that cannot reach AppState (the crash
+// hook, the exit handler) still knows it. Returns false when it was already set.
+bool set_crash_dir(const std::filesystem::path& dir);
+// Empty until set.
+std::filesystem::path crash_dir();
+
+// Whether the system do-not-disturb switch was turned on by us (cleared at exit).
+std::atomic<bool>& dnd_active();
+
+// Serialises every read-modify-write of the usage state file.
+std::mutex& usage_lock();
+
+}  // namespace ilvane
