@@ -1,0 +1,354 @@
+#include "scheduler/scheduler.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "db/database.h"
+#include "db/history_store.h"
+#include "db/reminder_store.h"
+#include "engine/quiet_hold.h"
+#include "engine/reschedule.h"
+#include "notify/cards.h"
+#include "notify/focus.h"
+#include "platform/clock.h"
+#include "platform/shell.h"
+#include "schedule/local_time.h"
+#include "schedule/slots.h"
+#include "scheduler/wake.h"
+#include "state/app_state.h"
+
+namespace ilvane {
+
+namespace {
+
+constexpr int64_t kClockJumpLimit = 90;
+constexpr int64_t kOnceLatenessLimit = 86400;
+constexpr int64_t kRepeatingLatenessLimit = 600;
+constexpr int64_t kRecoveryAgeLimit = 86400;
+constexpr int64_t kRecoveryFreshLimit = 7201;
+constexpr int64_t kDueRetryWaitMs = 250;
+constexpr int64_t kWakeMarginMs = 50;
+constexpr int64_t kLongestWaitMs = 30000;
+
+void log_error(const std::string& text) {
+  std::fprintf(stderr, "[kivra] scheduler error: %s\n", text.c_str());
+}
+
+int32_t local_offset(int64_t wall) {
+  auto moment = local_from_timestamp(Instant(wall));
+  return moment ? moment->offset : 0;
+}
+
+Result<std::optional<HistoryEntry>> read_history_row(sqlite3* db, int64_t id) {
+  auto st = Stmt::prepare(db, "SELECT " + std::string(HISTORY_COLS) + " FROM reminder_history WHERE id = ?1");
+  if (!st) return std::move(st).take_error();
+  st->bind(1, id);
+  auto row = st->step();
+  if (!row) return std::move(row).take_error();
+  if (!*row) return std::optional<HistoryEntry>();
+  auto entry = history_from_row(*st);
+  if (!entry) return std::move(entry).take_error();
+  return std::optional<HistoryEntry>(std::move(*entry));
+}
+
+Result<std::vector<HistoryEntry>> read_history_rows(sqlite3* db, std::string_view tail,
+                                                    std::optional<int64_t> param) {
+  auto st = Stmt::prepare(db, "SELECT " + std::string(HISTORY_COLS) + std::string(tail));
+  if (!st) return std::move(st).take_error();
+  if (param) st->bind(1, *param);
+  std::vector<HistoryEntry> rows;
+  for (;;) {
+    auto row = st->step();
+    if (!row) return std::move(row).take_error();
+    if (!*row) break;
+    auto entry = history_from_row(*st);
+    if (!entry) return std::move(entry).take_error();
+    rows.push_back(std::move(*entry));
+  }
+  return rows;
+}
+
+// The enabled reminder of a row, or none when the row has none or it is gone or off.
+Result<std::optional<Reminder>> live_reminder(sqlite3* db, const HistoryEntry& row) {
+  if (!row.reminderId) return std::optional<Reminder>();
+  auto r = get_reminder(db, *row.reminderId);
+  if (!r) return std::move(r).take_error();
+  if (*r && !(*r)->enabled) return std::optional<Reminder>();
+  return std::move(*r);
+}
+
+HistoryStatus status_for(const Reminder& r, int64_t late, bool held, const Settings& s, int64_t now) {
+  if (r.recurrenceType == "once") return late > kOnceLatenessLimit ? HistoryStatus::Missed : HistoryStatus::Queued;
+  if (late > kRepeatingLatenessLimit) return HistoryStatus::Missed;
+  if (!held) return HistoryStatus::Queued;
+  if (!r.ringInQuiet) return HistoryStatus::Suppressed;
+  const bool paused = s.pausedUntil && *s.pausedUntil > now;
+  return paused ? HistoryStatus::Suppressed : HistoryStatus::Queued;
+}
+
+Status collect_left_over(sqlite3* db, const Settings& s, int64_t now, std::vector<PendingCard>& pending) {
+  auto rows = read_history_rows(
+      db, " FROM reminder_history WHERE status IN ('queued','shown') ORDER BY scheduled_at", std::nullopt);
+  if (!rows) return std::move(rows).take_error();
+  for (const HistoryEntry& row : *rows) {
+    const int64_t age = now - row.scheduledAt;
+    auto r = live_reminder(db, row);
+    if (!r) return std::move(r).take_error();
+    const bool keep = *r && age <= kRecoveryAgeLimit &&
+                      ((*r)->recurrenceType == "once" || age < kRecoveryFreshLimit || row.snoozeCount != 0);
+    if (!keep) {
+      if (auto done = set_history_status(db, row.id, HistoryStatus::Missed, now); !done) return done;
+      continue;
+    }
+    if (auto done = requeue_history(db, row.id); !done) return done;
+    auto card = build_card(db, row, **r, s.defaultSnooze, now);
+    if (!card) return std::move(card).take_error();
+    pending.push_back(std::move(*card));
+  }
+  return {};
+}
+
+// Steps 3 to 6 of a pass, under the database lock: due reminders, then snoozes that
+// ran out. Returns the pending cards of the rows to show.
+Result<std::vector<PendingCard>> record_due(sqlite3* db, const Settings& s, Instant now) {
+  const int64_t now_s = now.seconds;
+  if (auto filled = fill_next_fire_times(db, s, now_s); !filled) return std::move(filled).take_error();
+  const bool held = quiet_or_paused(s, now).held;
+
+  std::vector<PendingCard> pending;
+  auto due = query_reminders(
+      db,
+      " FROM reminders r WHERE r.enabled = 1 AND r.next_fire_at IS NOT NULL AND r.next_fire_at <= ?1 "
+      "ORDER BY r.next_fire_at",
+      [&](Stmt& st) { st.bind(1, now_s); });
+  if (!due) return std::move(due).take_error();
+  for (const Reminder& r : *due) {
+    const int64_t scheduled = *r.nextFireAt;
+    const int64_t late = now_s - scheduled;
+    std::optional<int64_t> next;
+    if (r.recurrenceType == "once") {
+      // Walks on through the remaining times of its date; slept-through times still count.
+      const Instant from = local_from_timestamp(Instant(scheduled)) ? Instant(scheduled) : now;
+      next = next_occurrence(r, s, from);
+    } else {
+      // Occurrences slept through are not made up for.
+      next = next_occurrence(r, s, now);
+    }
+    const HistoryStatus status = status_for(r, late, held, s, now_s);
+    auto id = insert_history(db, r, scheduled, status);
+    if (!id) return std::move(id).take_error();
+    if (status == HistoryStatus::Queued && *id) {
+      auto row = read_history_row(db, **id);
+      if (!row) return std::move(row).take_error();
+      if (*row) {
+        auto card = build_card(db, **row, r, s.defaultSnooze, now_s);
+        if (!card) return std::move(card).take_error();
+        pending.push_back(std::move(*card));
+      }
+    }
+    if (auto set = set_fire_times(db, r.id, scheduled, next); !set) return std::move(set).take_error();
+  }
+
+  auto snoozed = read_history_rows(
+      db, " FROM reminder_history WHERE status='snoozed' AND snoozed_until <= ?1 ORDER BY snoozed_until", now_s);
+  if (!snoozed) return std::move(snoozed).take_error();
+  for (const HistoryEntry& row : *snoozed) {
+    auto r = live_reminder(db, row);
+    if (!r) return std::move(r).take_error();
+    if (!*r) {
+      if (auto done = set_history_status(db, row.id, HistoryStatus::Dismissed, now_s); !done) {
+        return std::move(done).take_error();
+      }
+      continue;
+    }
+    if (auto done = requeue_history(db, row.id); !done) return std::move(done).take_error();
+    auto card = build_card(db, row, **r, s.defaultSnooze, now_s);
+    if (!card) return std::move(card).take_error();
+    pending.push_back(std::move(*card));
+  }
+  return pending;
+}
+
+// After a wall-clock jump or an offset change every fire time is recomputed. On an
+// offset change (a daylight-saving change or a new zone) a reminder that is already
+// due keeps its time: the pass that wakes at the change instant must still fire what
+// was due there, once, instead of moving it to the next day.
+void recompute_fire_times(sqlite3* db, const Settings& s, int64_t now, bool keep_due) {
+  std::vector<std::pair<int64_t, int64_t>> due;
+  if (keep_due) {
+    auto st = Stmt::prepare(db,
+                            "SELECT id, next_fire_at FROM reminders WHERE enabled = 1 AND next_fire_at IS NOT NULL "
+                            "AND next_fire_at <= ?1");
+    if (st) {
+      st->bind(1, now);
+      for (auto row = st->step(); row && *row; row = st->step()) due.emplace_back(st->int64(0), st->int64(1));
+    }
+  }
+  (void)reschedule_all(db, s, now);
+  for (const auto& [id, at] : due) {
+    auto st = Stmt::prepare(db, "UPDATE reminders SET next_fire_at = ?2 WHERE id = ?1 AND enabled = 1");
+    if (!st) break;
+    st->bind(1, id).bind(2, at);
+    (void)st->run();
+  }
+}
+
+std::optional<int64_t> next_due_millis(sqlite3* db) {
+  auto st = Stmt::prepare(db,
+                          "SELECT MIN(t) FROM (\n"
+                          "    SELECT MIN(next_fire_at) AS t FROM reminders WHERE enabled = 1\n"
+                          "    UNION ALL\n"
+                          "    SELECT MIN(snoozed_until) AS t FROM reminder_history WHERE status = 'snoozed'\n"
+                          ")");
+  if (!st) return std::nullopt;
+  auto row = st->step();
+  if (!row || !*row) return std::nullopt;
+  auto t = st->opt_int64(0);
+  if (!t) return std::nullopt;
+  // Fire times are far inside the range where seconds fit as milliseconds; a value
+  // that does not is treated as no candidate rather than overflowing.
+  if (*t > INT64_MAX / 1000 || *t < INT64_MIN / 1000) return std::nullopt;
+  return *t * 1000;
+}
+
+void scheduler_loop(const App& app, WakeReceiver receiver) {
+  PassBases bases = take_pass_bases(app);
+  for (;;) {
+    int64_t wait = kLongestWaitMs;
+    try {
+      wait = run_pass(app, bases);
+    } catch (const std::exception& e) {
+      log_error(e.what());
+    } catch (...) {
+      log_error("unknown failure");
+    }
+    if (receiver.wait(wait) == WaitOutcome::Closed) return;
+  }
+}
+
+}  // namespace
+
+void emit_data_changed(const App& app) { (void)app.shell.emit("kivra://data-changed", "null"); }
+
+PassBases take_pass_bases(const App& app) {
+  PassBases b;
+  b.wall = app.clock.now_seconds();
+  b.mono_ms = app.clock.monotonic_millis();
+  b.offset = local_offset(b.wall);
+  return b;
+}
+
+void recover_left_over_rows(const App& app) {
+  const Settings s = settings_snapshot(app.st);
+  std::vector<PendingCard> pending;
+  {
+    auto db = app.st.db.lock();
+    const int64_t now = app.clock.now_seconds();
+    if (!collect_left_over(db->get(), s, now, pending)) pending.clear();
+  }
+  if (!pending.empty()) enqueue_cards(app, make_reminder_cards(pending));
+}
+
+int64_t run_pass(const App& app, PassBases& bases) {
+  // 1. Clock check: a wall clock that moved unlike the monotonic one, or a new UTC
+  //    offset, means every fire time may be wrong.
+  const int64_t wall = app.clock.now_seconds();
+  const int64_t mono = app.clock.monotonic_millis();
+  const int64_t mono_seconds = std::max<int64_t>((mono - bases.mono_ms) / 1000, 0);
+  const int32_t offset = local_offset(wall);
+  const int64_t drift = wall - (bases.wall + mono_seconds);
+  const bool offset_changed = offset != bases.offset;
+  if (drift > kClockJumpLimit || drift < -kClockJumpLimit || offset_changed) {
+    const Settings s = settings_snapshot(app.st);
+    {
+      auto db = app.st.db.lock();
+      recompute_fire_times(db->get(), s, wall, offset_changed);
+    }
+    emit_data_changed(app);
+  }
+  // 2.
+  bases = PassBases{wall, app.clock.monotonic_millis(), offset};
+
+  // 3 to 7. Due reminders and snoozes, recorded under one database lock.
+  const Settings s = settings_snapshot(app.st);
+  const Instant now = Instant::from_millis(app.clock.wall_millis());
+  std::vector<PendingCard> pending;
+  {
+    auto db = app.st.db.lock();
+    auto recorded = record_due(db->get(), s, now);
+    if (recorded) {
+      pending = std::move(*recorded);
+    } else {
+      log_error(recorded.error());
+    }
+  }
+  if (!pending.empty()) {
+    enqueue_cards(app, make_reminder_cards(pending));
+    emit_data_changed(app);
+  }
+
+  // 8, 9.
+  complete_due_focus_phase(app);
+  pump_cards(app);
+
+  // 10. The earliest moment anything can come due.
+  const int64_t now_ms = app.clock.wall_millis();
+  std::optional<int64_t> candidate;
+  {
+    auto db = app.st.db.lock();
+    candidate = next_due_millis(db->get());
+  }
+  auto earliest = [&candidate](int64_t t) { candidate = candidate ? std::min(*candidate, t) : t; };
+  {
+    auto f = app.st.focus.lock();
+    if (f->running && f->endsAt) earliest(*f->endsAt);
+  }
+  bool waiting = false;
+  {
+    auto q = app.st.cards.lock();
+    waiting = !q->waiting.empty();
+  }
+  if (waiting) {
+    const Hold hold = quiet_or_paused(s, now);
+    if (hold.held && hold.until <= INT64_MAX / 1000) earliest(hold.until * 1000);
+  }
+  if (!candidate) return kLongestWaitMs;
+  if (*candidate <= now_ms) return kDueRetryWaitMs;
+  // Differences of far-apart instants are capped before adding the margin.
+  if (*candidate - now_ms > kLongestWaitMs) return kLongestWaitMs;
+  return std::min(*candidate - now_ms + kWakeMarginMs, kLongestWaitMs);
+}
+
+Status start_scheduler(const App& app) {
+  auto channel = make_wake_channel();
+  if (!channel) return std::move(channel).take_error();
+  {
+    auto slot = app.st.wake_sender.lock();
+    *slot = std::move(channel->sender);
+  }
+  recover_left_over_rows(app);
+
+  // The thread is never joined: the process ends with _exit after the exit clean-up,
+  // and App refers to objects that live until then.
+  try {
+    std::thread worker([app, receiver = std::move(channel->receiver)]() mutable {
+      pthread_setname_np(pthread_self(), "kivra-scheduler");
+      scheduler_loop(app, std::move(receiver));
+    });
+    worker.detach();
+  } catch (const std::exception& e) {
+    return err(std::string("failed to start scheduler thread: ") + e.what());
+  }
+  return {};
+}
+
+}  // namespace ilvane
