@@ -131,9 +131,9 @@ Result<std::vector<CategoryDone>> done_by_category(sqlite3* db, int64_t from, in
 
 }  // namespace
 
-int64_t rounded_percent(int64_t part, int64_t whole) {
+int64_t rounded_percent(int64_t count, int64_t whole) {
   if (whole < 1) return 0;
-  return (part * 100 + whole / 2) / whole;
+  return (count * 100 + whole / 2) / whole;
 }
 
 Result<Stats> compute_stats(sqlite3* db, const Settings& settings, std::optional<int64_t> days, int64_t now) {

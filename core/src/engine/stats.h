@@ -52,8 +52,8 @@ struct Stats {
 // `days` is the number of day rows asked for (1 to 60 after clamping; 7 when absent).
 Result<Stats> compute_stats(sqlite3* db, const Settings& settings, std::optional<int64_t> days, int64_t now);
 
-// part as a percentage of whole, rounded half up; 0 when whole is below 1.
-int64_t rounded_percent(int64_t part, int64_t whole);
+// count as a percentage of whole, rounded half up; 0 when whole is below 1.
+int64_t rounded_percent(int64_t count, int64_t whole);
 
 std::string write_stats_json(const Stats& s);
 

@@ -98,12 +98,12 @@ TEST(TodayCountsByStatus, DeletedRemindersDoneRowsCountDisabledOnesDoNot) {
 
 TEST(Rounding, HalfUpAndZeroForNothing) {
   struct Case {
-    int64_t part, whole, want;
+    int64_t count, whole, want;
   };
   for (const auto& c : std::vector<Case>{{1, 8, 13}, {1, 3, 33}, {2, 3, 67}, {1, 2, 50}, {3, 4, 75},
                                          {0, 5, 0},  {5, 5, 100}, {0, 0, 0}, {3, -1, 0}, {1, 200, 1},
                                          {1, 201, 0}})
-    EXPECT_EQ(rounded_percent(c.part, c.whole), c.want) << c.part << "/" << c.whole;
+    EXPECT_EQ(rounded_percent(c.count, c.whole), c.want) << c.count << "/" << c.whole;
 }
 
 TEST(Rounding, TodayPercentOfEight) {
