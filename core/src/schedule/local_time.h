@@ -1,6 +1,6 @@
 #pragma once
 // Local calendar, times of day and the two conversions between local readings
-// and instants. Every function here is pure apart from reading the system time
+// and instants. Every function here is pure except for reading the system time
 // zone, which is re-read on each call (tzset), so a change of TZ or of
 // /etc/localtime is seen at once. Safe to call from any thread.
 
@@ -16,7 +16,7 @@ namespace ilvane {
 inline constexpr int32_t kMinYear = 1;
 inline constexpr int32_t kMaxYear = 9999;
 
-// A time of day: seconds since local midnight (0 to 86399) plus a sub-second part.
+// A time of day: seconds since local midnight (0 to 86399) plus a fraction of a second.
 // Times read from "%H:%M" text have whole minutes; times taken from the clock keep
 // their seconds and fraction. Ordered as the pair (seconds, nanos).
 struct TimeOfDay {
@@ -58,7 +58,7 @@ struct Date {
   friend constexpr auto operator<=>(const Date&, const Date&) = default;
 };
 
-// An instant: Unix seconds (UTC) plus a sub-second part (0 to 999'999'999 ns).
+// An instant: Unix seconds (UTC) plus a fraction of a second (0 to 999'999'999 ns).
 // Converts implicitly from whole Unix seconds.
 struct Instant {
   int64_t seconds = 0;

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         ResolveCase{"ApiaDayGapFallback", "Pacific/Apia", {2011, 12, 30}, hm(19, 59), 1325275140, 14 * 3600, {2011, 12, 31}, hm(9, 59)}),
     [](const auto& p) { return p.param.name; });
 
-TEST(ResolveLocal, KeepsTheSubSecondPart) {
+TEST(ResolveLocal, KeepsTheFraction) {
   testing::ScopedTz tz("Europe/Berlin");
   ZonedMoment m = resolve_local(Date{2026, 6, 1}, TimeOfDay{12 * 3600 + 5, 250'000'000});
   EXPECT_EQ(m.seconds, 1780308005);

@@ -15,7 +15,7 @@
 namespace ilvane {
 namespace {
 
-struct ReminderSpec {
+struct ReminderShape {
   std::string type;
   std::vector<std::string> times;
   std::optional<std::string> date;
@@ -24,7 +24,7 @@ struct ReminderSpec {
   std::optional<std::string> window_start, window_end;
 };
 
-Reminder make(const ReminderSpec& s) {
+Reminder make(const ReminderShape& s) {
   Reminder r;
   r.title = "Stretch";
   r.recurrenceType = s.type;
@@ -37,12 +37,12 @@ Reminder make(const ReminderSpec& s) {
   return r;
 }
 
-ReminderSpec daily(std::vector<std::string> times) { return {"daily", std::move(times)}; }
-ReminderSpec weekly(std::vector<std::string> times, std::vector<uint8_t> days) {
+ReminderShape daily(std::vector<std::string> times) { return {"daily", std::move(times)}; }
+ReminderShape weekly(std::vector<std::string> times, std::vector<uint8_t> days) {
   return {"weekly", std::move(times), std::nullopt, std::move(days)};
 }
-ReminderSpec once(std::string date, std::vector<std::string> times) { return {"once", std::move(times), std::move(date)}; }
-ReminderSpec interval(int64_t step, std::string start, std::string end) {
+ReminderShape once(std::string date, std::vector<std::string> times) { return {"once", std::move(times), std::move(date)}; }
+ReminderShape interval(int64_t step, std::string start, std::string end) {
   return {"interval", {}, std::nullopt, {}, step, std::move(start), std::move(end)};
 }
 
@@ -51,7 +51,7 @@ constexpr uint32_t kHalf = 500'000'000;
 struct NextCase {
   std::string name;
   std::string zone;
-  ReminderSpec reminder;
+  ReminderShape reminder;
   Instant after;
   std::optional<int64_t> expected;
 };
