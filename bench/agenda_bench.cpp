@@ -160,5 +160,3 @@ BENCHMARK(BM_ComputeJourney)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ilvane
-
-BENCHMARK_MAIN();
