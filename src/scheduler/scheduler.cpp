@@ -341,9 +341,9 @@ Status start_scheduler(const App& app) {
   // and App refers to objects that live until then.
   try {
     std::thread worker([app, receiver = std::move(channel->receiver)]() mutable {
-      pthread_setname_np(pthread_self(), "kivra-scheduler");
       scheduler_loop(app, std::move(receiver));
     });
+    pthread_setname_np(worker.native_handle(), "kivra-scheduler");
     worker.detach();
   } catch (const std::exception& e) {
     return err(std::string("failed to start scheduler thread: ") + e.what());
