@@ -93,6 +93,37 @@ TEST(DayAgenda, IntervalCountsOnlySlotsSinceTheLastChangeOrRecorded) {
   EXPECT_EQ(items[0].intervalMinutes, 60);
 }
 
+TEST(DayAgenda, IntervalWithoutWindowFollowsTheWorkingHoursSetting) {
+  ScopedTz tz("Europe/Berlin");
+  EngineDb f;
+  ReminderRow r;
+  r.recurrence = "interval";
+  r.interval = 60;
+  r.created = local_at(date_of(2026, 1, 1), "08:00");
+  f.add_reminder(r);
+  const Date saturday = kDay.next();
+  const int64_t now = local_at(kDay, "07:00");
+
+  Settings working;  // 09:00 to 18:00, Monday to Friday
+  Settings off;
+  off.workingEnabled = false;
+  struct Case {
+    const Settings* settings;
+    Date day;
+    size_t items;
+    int64_t total;
+  };
+  for (const auto& c : {Case{&working, kDay, 1, 9}, Case{&working, saturday, 0, 0}, Case{&off, kDay, 1, 12},
+                        Case{&off, saturday, 1, 12}}) {
+    auto items = day_agenda(f.db(), *c.settings, c.day, now);
+    ASSERT_TRUE(items.ok()) << items.error();
+    ASSERT_EQ(items->size(), c.items) << format_date(c.day);
+    if (c.items) {
+      EXPECT_EQ(items->at(0).totalCount, c.total) << format_date(c.day);
+    }
+  }
+}
+
 TEST(DayAgenda, SingleSlotIsPassedAtItsExactSecond) {
   ScopedTz tz("America/New_York");
   EngineDb f;
