@@ -4,6 +4,7 @@
 
 #include "commands/handlers.h"
 #include "notify/dnd.h"
+#include "notify/focus.h"
 
 namespace ilvane::commands {
 
@@ -18,6 +19,37 @@ CommandReply dnd_open_setup(const App& app, CommandArgs&) {
 CommandReply dnd_test(const App& app, CommandArgs&) {
   if (auto r = ilvane::dnd_test(app); !r) return std::move(r).take_error();
   return std::string("null");
+}
+
+namespace {
+// Every reply is the snapshot taken after the change: a resting timer shows the length
+// of the phase it offers.
+CommandReply focus_reply(const App& app) { return write_focus_state_json(focus_snapshot(app.st)); }
+}  // namespace
+
+CommandReply focus_get(const App& app, CommandArgs&) { return focus_reply(app); }
+
+CommandReply focus_start(const App& app, CommandArgs& args) {
+  const std::string phase = args.text("phase");
+  const std::optional<int64_t> minutes = args.opt_integer("minutes");
+  if (!args.ok()) return args.failure();
+  start_focus_phase(app, phase, minutes);
+  return focus_reply(app);
+}
+
+CommandReply focus_pause(const App& app, CommandArgs&) {
+  pause_focus(app);
+  return focus_reply(app);
+}
+
+CommandReply focus_resume(const App& app, CommandArgs&) {
+  resume_focus(app);
+  return focus_reply(app);
+}
+
+CommandReply focus_reset(const App& app, CommandArgs&) {
+  reset_focus(app);
+  return focus_reply(app);
 }
 
 }  // namespace ilvane::commands

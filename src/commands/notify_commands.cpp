@@ -1,5 +1,7 @@
 // The pop-up page's commands and the previews the main page asks for.
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "commands/handlers.h"
@@ -7,6 +9,7 @@
 #include "db/reminder_store.h"
 #include "lib/pause.h"
 #include "notify/cards.h"
+#include "notify/popup.h"
 
 namespace ilvane::commands {
 
@@ -27,6 +30,28 @@ CommandReply notify_mounted(const App& app, CommandArgs&) {
 CommandReply notify_current(const App& app, CommandArgs&) { return notify_state_reply(app); }
 
 CommandReply notify_peek(const App& app, CommandArgs&) { return notify_state_reply(app); }
+
+CommandReply notify_layout(const App& app, CommandArgs& args) {
+  double height = args.number("height");
+  if (!args.ok()) return args.failure();
+  height = std::isfinite(height) ? std::clamp(height, 0.0, 10000.0) : 0.0;
+
+  size_t visible = 0;
+  {
+    auto q = app.st.cards.lock();
+    q->height = height;
+    visible = q->visible.size();
+  }
+  if (height <= 1 || visible == 0) {
+    hide_notify_window(app);
+  } else {
+    place_notify_window(app, height);
+    // A window already shown is only resized and moved.
+    auto shown = app.shell.is_window_visible(kNotifyWindow);
+    if (!shown || !*shown) show_notify_window(app);
+  }
+  return std::string("null");
+}
 
 CommandReply preview_reminder(const App& app, CommandArgs& args) {
   const int64_t id = args.integer("id");

@@ -63,7 +63,10 @@ CommandReply save_reminder(const App& app, CommandArgs& args) {
     saved = std::move(**row);
   }
 
-  if (!input.id) track_usage(app.st, "reminder_created", saved.recurrenceType);
+  if (!input.id) {
+    track_usage(app.st, "reminder_created", saved.recurrenceType);
+    if (app.st.services.note_first_reminder) app.st.services.note_first_reminder();
+  }
   announce_data_change(app);
   return write_reminder_json(saved);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "commands/dispatch.h"
+#include "notify/dnd.h"
 #include "util/json_read.h"
 #include "util/json_write.h"
 
@@ -64,6 +65,10 @@ std::optional<double> seconds_of(const nlohmann::json& v) {
 Driver::Driver(AppState& st, FakeShell& shell, FakeClock& clock)
     : app_{st, shell, clock}, shell_(shell), clock_(clock) {
   shell_.set_command_handler([this](const Invocation& inv) { return dispatch_command(app_, inv); });
+  // As in the desktop program, focus changes bring the system do-not-disturb in line.
+  st.services.sync_do_not_disturb = [this] { sync_do_not_disturb(app_); };
+  recover_left_over_rows(app_);
+  bases_ = take_pass_bases(app_);
   events_seen_ = shell_.events().size();
 }
 
@@ -121,7 +126,8 @@ std::string Driver::run_request(std::string_view line) {
   }
   if (auto it = req.find("pass"); it != req.end()) {
     if (*it != true) return error_reply("pass must be true");
-    return error_reply("scheduler passes are not available yet");
+    const int64_t wait_ms = run_pass(app_, bases_);
+    return ok_reply(R"({"waitMs":)" + std::to_string(wait_ms) + "}");
   }
   return error_reply("unknown request: expected cmd, clock, jump or pass");
 }

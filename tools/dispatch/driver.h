@@ -15,12 +15,16 @@
 
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_shell.h"
+#include "scheduler/scheduler.h"
 #include "state/app_state.h"
 
 namespace ilvane::driver {
 
 class Driver {
  public:
+  // Registers the dispatcher with the shell and runs the scheduler's recovery of the
+  // rows a previous run left queued or shown, as the program's start does. Events
+  // caused before the first request are not reported.
   Driver(AppState& st, FakeShell& shell, FakeClock& clock);
 
   // Handles one request line; returns the lines to print (events, then the reply).
@@ -36,6 +40,7 @@ class Driver {
   FakeShell& shell_;
   FakeClock& clock_;
   size_t events_seen_ = 0;
+  PassBases bases_;
 };
 
 std::string ok_reply(std::string_view value_json);

@@ -6,19 +6,38 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "dispatch/driver.h"
 #include "lib/startup.h"
+#include "notify/dnd.h"
 
 namespace {
+
+// A desktop whose notification banners can be switched, kept in memory, so the
+// do-not-disturb commands run their whole course without touching the real desktop.
+class MemoryBanners : public ilvane::BannerSwitch {
+ public:
+  bool supported() override { return true; }
+  ilvane::Result<bool> banners_shown() override { return shown_.load(); }
+  ilvane::Status show_banners(bool shown) override {
+    shown_ = shown;
+    return {};
+  }
+
+ private:
+  std::atomic<bool> shown_{true};
+};
 
 int usage(const char* why) {
   std::fprintf(stderr, "ilvane-dispatch: %s\nusage: ilvane-dispatch --data-dir DIR [--now SECONDS]\n", why);
@@ -57,6 +76,7 @@ int main(int argc, char** argv) {
     now = static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
   }
 
+  install_dnd_switch(std::make_shared<DndSwitch>(std::make_unique<MemoryBanners>()));
   FakeClock clock(*now);
   FakeShell shell;
 

@@ -95,7 +95,9 @@ TEST_F(DriverTest, EndOfInputCleansUpAndEndsWithStatusZero) {
   EXPECT_TRUE(trailing.empty());
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "running.marker"));
   const auto wal = dir.path() / "ilvane.db-wal";
-  if (std::filesystem::exists(wal)) EXPECT_EQ(std::filesystem::file_size(wal), 0u);
+  if (std::filesystem::exists(wal)) {
+    EXPECT_EQ(std::filesystem::file_size(wal), 0u);
+  }
   // A folder holding a database is opened as it is: nothing is seeded twice.
   start(kNoon + 60);
   EXPECT_EQ(ok("list_categories").size(), 7u);

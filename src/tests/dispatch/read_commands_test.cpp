@@ -65,6 +65,17 @@ class HistoryTest : public DriverTest {
     }
     start(kNoon);
   }
+
+  // Rows of a status, read beside the running driver.
+  int64_t count_rows(const std::string& status) {
+    auto db = open_database((dir.path() / "ilvane.db").string());
+    if (!db) return -1;
+    auto st = Stmt::prepare(db->get(), "SELECT COUNT(*) FROM reminder_history WHERE status = ?1");
+    if (!st) return -1;
+    auto row = st->bind(1, status).step();
+    if (!row || !*row) return -1;
+    return st->int64(0);
+  }
 };
 
 TEST_F(HistoryTest, RecentHistoryKeepsSevenDaysOfShownRowsNewestFirst) {
@@ -72,11 +83,18 @@ TEST_F(HistoryTest, RecentHistoryKeepsSevenDaysOfShownRowsNewestFirst) {
   add_rows({{kNoon - week - 1, "done"},
             {kNoon - week, "done"},
             {kNoon - 100, "dismissed"},
-            {kNoon - 50, "queued"},
             {kNoon - 40, "suppressed"},
-            {kNoon - 30, "shown"},
+            {kNoon - 30, "missed"},
             {kNoon, "snoozed"},
             {kNoon + 1, "done"}});
+  // A reminder comes due while the pop-up page has not said it is ready: its row is
+  // recorded but waits, queued, and is no history to the person yet.
+  nlohmann::json in = {{"title", "Tea"}, {"recurrenceType", "once"}, {"scheduledDate", "2026-11-20"},
+                       {"scheduledTimes", {"12:00"}}};
+  ASSERT_TRUE(drv->cmd("save_reminder", {{"input", in}}).ok());
+  ASSERT_TRUE(drv->pass().ok());
+  EXPECT_EQ(count_rows("queued"), 1);
+
   auto rows = ok("recent_history");
   std::vector<int64_t> at;
   for (const auto& r : rows) at.push_back(r.at("scheduledAt"));
