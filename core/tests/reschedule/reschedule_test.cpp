@@ -132,6 +132,20 @@ TEST_P(RescheduleTest, RescheduleAllClearsAndRefillsEveryRow) {
   EXPECT_EQ(filled(weekly, now), at("2026-11-23", "09:00"));
 }
 
+TEST_P(RescheduleTest, DatesAtTheEndsOfTheCalendarAreFilledSafely) {
+  const int64_t first = add("once", "1-01-01", {"09:00"});
+  const int64_t last = add("once", "9999-12-31", {"09:00"});
+  const int64_t now = at("2026-11-20", "12:00");
+  ASSERT_TRUE(fill_next_fire_times(db_.get(), settings_, now).ok());
+  EXPECT_EQ(next_of(first), std::nullopt);  // the search would start before year 1
+  EXPECT_EQ(next_of(last), at("9999-12-31", "09:00"));
+
+  // a last firing far outside the calendar falls back to searching from now
+  const int64_t soon = add("once", "2026-11-21", {"09:00"});
+  set(soon, "next_fire_at = NULL, last_fired_at = 9223372036854775807");
+  EXPECT_EQ(filled(soon, now), at("2026-11-21", "09:00"));
+}
+
 TEST_P(RescheduleTest, AnUnreadableRowFailsTheFillBeforeAnyWrite) {
   const int64_t good = add("daily", std::nullopt, {"09:00"});
   const int64_t bad = add("daily", std::nullopt, {"09:00"});
