@@ -76,6 +76,23 @@ TEST(AgendaRange, StepAcrossTheSpringChangeLandsOnMidnightDates) {
   EXPECT_EQ(day->first, date_of(2026, 3, 30));
 }
 
+TEST(AgendaRange, RunsPastTheLastCalendarYearWithoutFailing) {
+  ScopedTz tz("Europe/Berlin");
+  EngineDb f;
+  ReminderRow r;
+  r.times = R"(["09:00"])";
+  r.created = 0;
+  f.add_reminder(r);
+  const Date last = date_of(9999, 12, 31);
+  for (int64_t i = 0; i < 2; ++i) {
+    auto day = agenda_range_next_day(f.db(), Settings{}, last, i, 0);
+    ASSERT_TRUE(day.ok()) << day.error();
+    EXPECT_EQ(day->second.size(), 1u);
+    const DayBounds b = day_bounds(day->first);
+    EXPECT_LT(b.start, b.end);
+  }
+}
+
 TEST(AgendaJson, WritesEveryKeyInOrderWithNulls) {
   AgendaItem single;
   single.reminderId = 3;
