@@ -73,4 +73,9 @@ void exit_cleanup(AppState* st) {
   }
 }
 
+void install_exit_handlers(Shell& shell, AppState* st) {
+  shell.set_exit_requested_handler([](std::optional<int> code) { return code.has_value(); });
+  shell.set_exit_handler([st] { exit_cleanup(st); });
+}
+
 }  // namespace ilvane

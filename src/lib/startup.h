@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/shell.h"
 #include "state/app_state.h"
 #include "util/result.h"
 
@@ -57,5 +58,10 @@ std::string setup_failure_text(std::string_view step_error);
 // crash_dir is set, and checkpoints the database under its lock when st is given.
 // Every failure is ignored.
 void exit_cleanup(AppState* st);
+
+// Registers the run-loop handlers with the shell: an exit request without an exit code
+// (the shell's own, when its last window closes) is refused so the program stays in
+// the tray; an exit with a code goes ahead and runs exit_cleanup(st) once.
+void install_exit_handlers(Shell& shell, AppState* st);
 
 }  // namespace ilvane

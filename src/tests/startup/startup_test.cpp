@@ -14,6 +14,7 @@
 #include "lib/startup.h"
 #include "notify/dnd.h"
 #include "platform/fake/fake_banners.h"
+#include "platform/fake/fake_shell.h"
 #include "test_support.h"
 
 namespace ilvane {
@@ -250,6 +251,29 @@ INSTANTIATE_TEST_SUITE_P(
                       DirCase{"", "/home/a", "/home/a/.local/share/app.ilvane.reminders"},
                       DirCase{nullptr, "/home/a", "/home/a/.local/share/app.ilvane.reminders"},
                       DirCase{nullptr, nullptr, nullptr}, DirCase{"rel", "", nullptr}));
+
+}  // namespace
+}  // namespace ilvane
+
+namespace ilvane {
+namespace {
+
+TEST(StartupExit, RunLoopStaysInTheTrayUntilAnExitWithACode) {
+  const auto dir = process_folder();
+  std::filesystem::remove_all(dir);
+  auto started = start_app_state(options_for(dir));
+  ASSERT_TRUE(started.ok()) << started.error();
+  FakeShell shell;
+  install_exit_handlers(shell, started->state.get());
+
+  shell.request_exit();  // the last window closed
+  EXPECT_EQ(shell.exit_requests_refused(), 1);
+  EXPECT_TRUE(std::filesystem::exists(dir / "running.marker"));
+
+  shell.exit(0);  // "Quit Ilvane"
+  EXPECT_EQ(shell.exit_code(), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir / "running.marker"));
+}
 
 }  // namespace
 }  // namespace ilvane
