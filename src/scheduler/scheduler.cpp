@@ -284,11 +284,20 @@ int64_t run_pass(const App& app, PassBases& bases) {
   std::vector<PendingCard> pending;
   {
     auto db = app.st.db.lock();
+    // One transaction saves a disk flush per row written. It is committed even when a
+    // step fails, so the rows written before the failure stay, as they would without it.
+    auto tx = Transaction::begin(db->get());
     auto recorded = record_due(db->get(), s, now);
     if (recorded) {
       pending = std::move(*recorded);
     } else {
       log_error(recorded.error());
+    }
+    if (tx) {
+      if (auto committed = tx->commit(); !committed) {
+        log_error(committed.error());
+        pending.clear();
+      }
     }
   }
   if (!pending.empty()) {
