@@ -1,0 +1,54 @@
+# The desktop program `ilvane`: the GTK shell, the embedded pages and the application
+# library. Included by src/CMakeLists.txt when ILVANE_GUI is on.
+pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
+pkg_check_modules(APPINDICATOR REQUIRED IMPORTED_TARGET ayatana-appindicator3-0.1)
+
+set(ILVANE_UI_DIR ${PROJECT_SOURCE_DIR}/ui)
+if(NOT EXISTS ${ILVANE_UI_DIR}/node_modules/vite)
+  message(FATAL_ERROR "The page build's npm packages are missing: run scripts/setup (it runs npm ci in ui/).")
+endif()
+find_program(NODE_EXECUTABLE node REQUIRED)
+
+# Pages: type-check, then Vite into the build folder (so several build folders never
+# share one output), then pack them for embedding.
+file(GLOB_RECURSE ILVANE_UI_SOURCES CONFIGURE_DEPENDS
+  ${ILVANE_UI_DIR}/src/*
+  ${ILVANE_UI_DIR}/*.html
+  ${ILVANE_UI_DIR}/public/*)
+set(ILVANE_UI_DIST ${CMAKE_CURRENT_BINARY_DIR}/ui-dist)
+set(ILVANE_ASSETS_DIR ${CMAKE_CURRENT_BINARY_DIR}/assets)
+add_custom_command(
+  OUTPUT ${ILVANE_ASSETS_DIR}/stamp
+  BYPRODUCTS ${ILVANE_ASSETS_DIR}/assets.S ${ILVANE_ASSETS_DIR}/assets_table.cpp ${ILVANE_ASSETS_DIR}/assets.bin
+  COMMAND ${NODE_EXECUTABLE} ${ILVANE_UI_DIR}/node_modules/typescript/bin/tsc --noEmit -p ${ILVANE_UI_DIR}
+  COMMAND ${NODE_EXECUTABLE} ${ILVANE_UI_DIR}/node_modules/vite/bin/vite.js build --logLevel warn
+          --outDir ${ILVANE_UI_DIST} --emptyOutDir
+  COMMAND ${NODE_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/pack-assets.mjs ${ILVANE_UI_DIST} ${ILVANE_ASSETS_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${ILVANE_ASSETS_DIR}/stamp
+  WORKING_DIRECTORY ${ILVANE_UI_DIR}
+  DEPENDS ${ILVANE_UI_SOURCES} ${ILVANE_UI_DIR}/package-lock.json ${ILVANE_UI_DIR}/vite.config.ts
+          ${ILVANE_UI_DIR}/tsconfig.json ${PROJECT_SOURCE_DIR}/tools/pack-assets.mjs
+  COMMENT "Building and packing the pages"
+  VERBATIM)
+add_custom_target(ilvane_pages DEPENDS ${ILVANE_ASSETS_DIR}/stamp)
+set_source_files_properties(${ILVANE_ASSETS_DIR}/assets.S ${ILVANE_ASSETS_DIR}/assets_table.cpp PROPERTIES GENERATED TRUE)
+# The assembler does not see the .incbin dependency by itself.
+set_source_files_properties(${ILVANE_ASSETS_DIR}/assets.S PROPERTIES OBJECT_DEPENDS ${ILVANE_ASSETS_DIR}/stamp)
+
+file(GLOB ILVANE_GTK_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/gtk/*.cpp)
+add_executable(ilvane
+  ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp
+  ${ILVANE_GTK_SOURCES}
+  ${ILVANE_ASSETS_DIR}/assets.S
+  ${ILVANE_ASSETS_DIR}/assets_table.cpp)
+add_dependencies(ilvane ilvane_pages)
+target_link_libraries(ilvane PRIVATE ilvane_app PkgConfig::GTK3 PkgConfig::WEBKIT PkgConfig::APPINDICATOR)
+
+# GUI tests: the real program under a private X server and session bus. Labelled `gui`
+# so the sanitizer pass (-L unit) leaves them out.
+if(ILVANE_TESTS)
+  add_test(NAME gui_smoke
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/gui/run-smoke.sh $<TARGET_FILE:ilvane> ${CMAKE_CURRENT_BINARY_DIR}/gui-smoke)
+  set_tests_properties(gui_smoke PROPERTIES LABELS "gui" TIMEOUT 180 RUN_SERIAL TRUE)
+endif()

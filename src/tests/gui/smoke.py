@@ -1,0 +1,272 @@
+#!/usr/bin/env python3
+"""Drives the real program through WebKitWebDriver (W3C WebDriver over HTTP on loopback).
+
+Checks that the three embedded pages load with their scripts, styles and fonts, that an
+unknown command is rejected with the shell's text, and that the content security policy
+blocks a remote script, an inline script and fetches. Saves a screenshot of the main
+window and prints the start-up time and the memory of the process tree.
+"""
+import base64
+import json
+import os
+import signal
+import socket
+import subprocess
+import sys
+import time
+import urllib.request
+
+EXE, OUT = sys.argv[1], sys.argv[2]
+failures = []
+
+
+def check(cond, what):
+    print(("ok   " if cond else "FAIL ") + what, flush=True)
+    if not cond:
+        failures.append(what)
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+PORT = free_port()
+BASE = f"http://127.0.0.1:{PORT}"
+
+
+def request(method, path, body=None, timeout=60):
+    data = None if body is None else json.dumps(body).encode()
+    req = urllib.request.Request(BASE + path, data=data, method=method,
+                                 headers={"Content-Type": "application/json"})
+    try:
+        with urllib.request.urlopen(req, timeout=timeout) as r:
+            return json.loads(r.read() or b"null")["value"]
+    except urllib.error.HTTPError as e:
+        raise RuntimeError(f"{method} {path}: {e.code} {e.read()[:400]!r}")
+
+
+def children(pid):
+    """Processes whose parent is pid (read from /proc)."""
+    out = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    stat = f.read()
+            except OSError:
+                continue
+            fields = stat[stat.rfind(")") + 2:].split()
+            if int(fields[1]) == pid:
+                out.append(int(entry))
+    return out
+
+
+def tree(pid):
+    result = [pid]
+    for child in children(pid):
+        result += tree(child)
+    return result
+
+
+def comm(pid):
+    try:
+        with open(f"/proc/{pid}/comm") as f:
+            return f.read().strip()
+    except OSError:
+        return ""
+
+
+def start_time_epoch(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        stat = f.read()
+    ticks = int(stat[stat.rfind(")") + 2:].split()[19])
+    with open("/proc/stat") as f:
+        btime = next(int(line.split()[1]) for line in f if line.startswith("btime"))
+    return btime + ticks / os.sysconf("SC_CLK_TCK")
+
+
+def pss_kib(pids):
+    total = 0
+    for pid in pids:
+        try:
+            with open(f"/proc/{pid}/smaps_rollup") as f:
+                for line in f:
+                    if line.startswith("Pss:"):
+                        total += int(line.split()[1])
+        except OSError:
+            pass
+    return total
+
+
+driver = subprocess.Popen(["WebKitWebDriver", f"--port={PORT}"], stdout=subprocess.DEVNULL)
+program = None
+try:
+    for _ in range(100):
+        try:
+            socket.create_connection(("127.0.0.1", PORT), timeout=0.2).close()
+            break
+        except OSError:
+            time.sleep(0.05)
+
+    session = request("POST", "/session", {"capabilities": {"alwaysMatch": {
+        "webkitgtk:browserOptions": {"binary": EXE, "args": ["--automation"]}}}})
+    sid = session["sessionId"]
+    S = f"/session/{sid}"
+    program = next(p for p in children(driver.pid) if comm(p) == "ilvane")
+    started = start_time_epoch(program)
+
+    def run(script, *args):
+        return request("POST", S + "/execute/async", {"script": script, "args": list(args)})
+
+    def wait_loaded():
+        # Load finished, the page's script has rendered into its root, fonts are in.
+        return run("""
+          const done = arguments[arguments.length - 1];
+          const ready = () => document.readyState === 'complete' &&
+              document.getElementById('root') && document.getElementById('root').childElementCount > 0;
+          const poll = () => ready() ? document.fonts.ready.then(() => done(true)) : setTimeout(poll, 20);
+          poll();
+        """)
+
+    # --- the main page ---
+    check(wait_loaded(), "main page loaded and rendered into its root")
+    loaded_at = run("""
+      const done = arguments[arguments.length - 1];
+      const nav = performance.getEntriesByType('navigation')[0];
+      done(performance.timeOrigin + nav.loadEventEnd);
+    """) / 1000.0
+    print(f"measure: start to main page loaded: {loaded_at - started:.2f} s", flush=True)
+
+    def page_facts():
+        return run("""
+          const done = arguments[arguments.length - 1];
+          const root = document.getElementById('root');
+          const res = performance.getEntriesByType('resource').map(r => r.name);
+          document.fonts.load('16px "Inter Variable"').then(() => done({
+            url: location.href, title: document.title, rootClass: root.className,
+            scripts: [...document.scripts].map(s => s.src),
+            sheets: [...document.styleSheets].map(s => [s.href, s.cssRules.length]),
+            fonts: document.fonts.check('16px "Inter Variable"'),
+            resources: res,
+            bridge: typeof window.ilvane === 'object' && typeof window.ilvane.invoke === 'function',
+          }), e => done({error: String(e)}));
+        """)
+
+    pages = [("index.html", "Ilvane", "", "main"),
+             ("notify.html", "Ilvane notification", "notify-root", "notify"),
+             ("timer.html", "Ilvane focus timer", "timer-root", "timer")]
+    for page, title, root_class, entry in pages:
+        if page != "index.html":
+            request("POST", S + "/url", {"url": f"ilvane://localhost/{page}"})
+            check(wait_loaded(), f"{page} loaded and rendered into its root")
+        facts = page_facts()
+        check(facts.get("url") == f"ilvane://localhost/{page}", f"{page}: served at its path ({facts.get('url')})")
+        check(facts.get("title") == title, f"{page}: title {facts.get('title')!r}")
+        check(facts.get("rootClass") == root_class, f"{page}: root class {facts.get('rootClass')!r}")
+        check(any(f"/assets/{entry}-" in s for s in facts.get("scripts", [])), f"{page}: its entry script")
+        sheets = facts.get("sheets", [])
+        check(bool(sheets) and all(n > 0 for _, n in sheets), f"{page}: style sheets loaded ({len(sheets)})")
+        check(facts.get("fonts") is True, f"{page}: the Inter font loaded")
+        fonts = [r for r in facts.get("resources", []) if r.endswith(".woff2")]
+        check(bool(fonts) and all(f.startswith("ilvane://localhost/assets/") for f in fonts),
+              f"{page}: fonts came from the embedded table ({len(fonts)})")
+        check(facts.get("bridge") is True, f"{page}: the command bridge is present")
+
+    request("POST", S + "/url", {"url": "ilvane://localhost/index.html"})
+    wait_loaded()
+
+    # --- the command channel ---
+    rejected = run("""
+      const done = arguments[arguments.length - 1];
+      window.ilvane.invoke('list_reminderz', {}).then(
+        v => done({resolved: v}),
+        e => done({isError: e instanceof Error, message: e.message}));
+    """)
+    check(rejected.get("isError") is True and rejected.get("message") == "Command list_reminderz not found",
+          f"unknown command rejected with the shell's text ({rejected})")
+    not_allowed = run("""
+      const done = arguments[arguments.length - 1];
+      window.ilvane.invoke('shell:set-size', {width: 10}).then(
+        v => done({resolved: v}), e => done({message: e.message}));
+    """)
+    check(not_allowed.get("message") == "Command shell:set-size not allowed",
+          f"a window operation outside the pages' permissions is refused ({not_allowed})")
+
+    # --- the content security policy ---
+    csp = run("""
+      const done = arguments[arguments.length - 1];
+      const violations = [];
+      document.addEventListener('securitypolicyviolation', e =>
+        violations.push([e.effectiveDirective, e.blockedURI]));
+      const outcome = {};
+      const remote = document.createElement('script');
+      remote.src = 'https://example.com/remote.js';
+      const remoteDone = new Promise(r => { remote.onload = () => r('loaded'); remote.onerror = () => r('error'); });
+      document.head.appendChild(remote);
+      const inline = document.createElement('script');
+      inline.textContent = 'window.__inlineRan = true;';
+      document.head.appendChild(inline);
+      const fetches = ['http://127.0.0.1:9/', 'https://example.com/', 'ilvane://localhost/index.html']
+        .map(u => fetch(u).then(() => 'fetched', () => 'blocked'));
+      Promise.all([remoteDone, ...fetches]).then(([r, ...f]) => setTimeout(() => done({
+        remote: r, inlineRan: window.__inlineRan === true, fetches: f, violations,
+      }), 200));
+    """)
+    directives = [v[0] for v in csp["violations"]]
+    check(csp["remote"] == "error" and any(v[0].startswith("script-src") and "example.com" in v[1]
+                                           for v in csp["violations"]),
+          f"a remote script is blocked by the policy ({csp['remote']}, {csp['violations']})")
+    check(not csp["inlineRan"] and any(v[1] == "inline" for v in csp["violations"]),
+          "an inline script is blocked by the policy")
+    check(csp["fetches"] == ["blocked"] * 3 and directives.count("connect-src") == 3,
+          f"fetches to any address are blocked by the policy ({csp['fetches']})")
+
+    # --- navigation stays inside the program's origin ---
+    nav = run("""
+      const done = arguments[arguments.length - 1];
+      location.href = 'https://example.com/';
+      setTimeout(() => done(location.href), 500);
+    """)
+    check(nav == "ilvane://localhost/index.html", f"navigation away from the program is refused ({nav})")
+
+    # --- a screenshot of the main window, and the memory of the process tree ---
+    png = base64.b64decode(request("GET", S + "/screenshot"))
+    with open(os.path.join(OUT, "main-window.png"), "wb") as f:
+        f.write(png)
+    check(png.startswith(b"\x89PNG"), f"screenshot saved to {os.path.join(OUT, 'main-window.png')}")
+    procs = tree(program)
+    print(f"measure: PSS of the process tree ({len(procs)} processes: "
+          f"{', '.join(sorted(comm(p) for p in procs))}): {pss_kib(procs) / 1024:.0f} MiB", flush=True)
+
+    # --- a clean end on SIGTERM ---
+    os.kill(program, signal.SIGTERM)
+    for _ in range(100):
+        try:
+            with open(f"/proc/{program}/stat") as f:
+                state = f.read().split(") ")[1][0]
+            if state == "Z":
+                break
+        except OSError:
+            break
+        time.sleep(0.05)
+    else:
+        check(False, "the program ends on SIGTERM")
+    program = None
+finally:
+    if program:
+        try:
+            os.kill(program, signal.SIGKILL)
+        except OSError:
+            pass
+    driver.terminate()
+    try:
+        driver.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        driver.kill()
+
+if failures:
+    print(f"smoke: {len(failures)} check(s) failed", flush=True)
+    sys.exit(1)
+print("smoke: all checks passed", flush=True)
