@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "commands/app_commands.h"
 #include "commands/handlers.h"
+#include "commands/settings_commands.h"
 #include "util/json_read.h"
 
 namespace ilvane {
@@ -15,7 +17,7 @@ namespace c = commands;
 // program that is not built yet stays in the table with no handler and is answered
 // as unknown until it lands.
 constexpr std::array<CommandEntry, 46> kCommands = {{
-    {"bootstrap", nullptr, nullptr},
+    {"bootstrap", c::bootstrap, nullptr},
     {"list_reminders", c::list_reminders, nullptr},
     {"save_reminder", c::save_reminder, nullptr},
     {"delete_reminder", c::delete_reminder, nullptr},
@@ -28,10 +30,10 @@ constexpr std::array<CommandEntry, 46> kCommands = {{
     {"get_stats", c::get_stats, nullptr},
     {"recent_history", c::recent_history, nullptr},
     {"journey", c::journey, nullptr},
-    {"get_settings", nullptr, nullptr},
-    {"update_settings", nullptr, nullptr},
-    {"pause", nullptr, nullptr},
-    {"toggle_pause", nullptr, nullptr},
+    {"get_settings", c::get_settings, nullptr},
+    {"update_settings", c::update_settings, nullptr},
+    {"pause", c::pause, nullptr},
+    {"toggle_pause", c::toggle_pause, nullptr},
     {"preview_reminder", c::preview_reminder, nullptr},
     {"preview_notification", c::preview_notification, nullptr},
     {"notify_peek", c::notify_peek, nullptr},
@@ -55,12 +57,12 @@ constexpr std::array<CommandEntry, 46> kCommands = {{
     {"import_data", nullptr, nullptr},
     {"clear_history", nullptr, nullptr},
     {"reset_all", nullptr, nullptr},
-    {"crash_notes", nullptr, nullptr},
-    {"crash_notes_clear", nullptr, nullptr},
-    {"contact_developer", nullptr, nullptr},
-    {"open_support", nullptr, nullptr},
-    {"hide_main", nullptr, nullptr},
-    {"quit_app", nullptr, nullptr},
+    {"crash_notes", c::crash_notes, nullptr},
+    {"crash_notes_clear", c::crash_notes_clear, nullptr},
+    {"contact_developer", c::contact_developer, nullptr},
+    {"open_support", c::open_support, nullptr},
+    {"hide_main", c::hide_main, nullptr},
+    {"quit_app", c::quit_app, nullptr},
 }};
 
 const CommandEntry* find_command(std::string_view name) {

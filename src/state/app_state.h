@@ -71,6 +71,11 @@ struct AppServices {
   std::function<void(std::string_view name, std::string_view detail)> track_usage;
   // The first new reminder: marks the usage state and sends "first_reminder" once.
   std::function<void()> note_first_reminder;
+  // The usage tick, run at once when the person's consent changes.
+  std::function<void()> usage_tick;
+  // Sends one usage event as given (identifier, event, detail), consent not checked:
+  // a refusal is reported with no identifier.
+  std::function<void(std::string_view id, std::string_view event, std::string_view detail)> send_usage_event;
 };
 
 struct AppState {

@@ -1,0 +1,154 @@
+#include "commands/settings_commands.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/reschedule.h"
+#include "lib/pause.h"
+#include "notify/popup.h"
+#include "platform/shell.h"
+#include "schedule/local_time.h"
+
+namespace ilvane {
+
+namespace {
+
+template <size_t N>
+void keep_if_one_of(std::string& value, const std::array<std::string_view, N>& allowed, std::string_view fallback) {
+  if (std::find(allowed.begin(), allowed.end(), value) == allowed.end()) value = std::string(fallback);
+}
+
+bool reads_as_time(const std::string& text) { return parse_hhmm(text).has_value(); }
+
+template <class T>
+void sort_unique(std::vector<T>& v) {
+  std::sort(v.begin(), v.end());
+  v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+
+bool working_hours_differ(const Settings& a, const Settings& b) {
+  return a.workingEnabled != b.workingEnabled || a.workingStart != b.workingStart || a.workingEnd != b.workingEnd ||
+         a.workingDays != b.workingDays;
+}
+
+void switch_launch_at_login(const App& app, bool on) {
+  Status done = on ? app.shell.enable_autostart({"--minimized"}) : app.shell.disable_autostart();
+  if (!done) std::fprintf(stderr, "[kivra] autostart: %s\n", done.error().c_str());
+}
+
+// Places the pop-up again when it is on screen, so a new corner, margin or monitor
+// shows at once rather than with the next card.
+void replace_visible_popup(const App& app) {
+  double height = 0;
+  {
+    auto cards = app.st.cards.lock();
+    height = cards->height;
+  }
+  if (!(height > 0) || !app.shell.has_window("notify")) return;
+  auto visible = app.shell.is_window_visible("notify");
+  if (visible && *visible) place_notify_window(app, height);
+}
+
+std::string settings_reply(const App& app) { return write_settings_json(settings_snapshot(app.st)); }
+
+}  // namespace
+
+Settings normalize_settings(Settings s) {
+  const Settings d;
+  keep_if_one_of(s.theme, std::array<std::string_view, 3>{"dark", "light", "system"}, d.theme);
+  keep_if_one_of(s.notificationPosition,
+                 std::array<std::string_view, 4>{"top-right", "top-left", "bottom-right", "bottom-left"},
+                 d.notificationPosition);
+  keep_if_one_of(s.notificationMonitor, std::array<std::string_view, 2>{"primary", "cursor"}, d.notificationMonitor);
+  // An unreadable quiet bound becomes 22:00 on either side, so a broken end leaves an
+  // empty quiet window rather than an unexpectedly long one.
+  if (!reads_as_time(s.quietStart)) s.quietStart = "22:00";
+  if (!reads_as_time(s.quietEnd)) s.quietEnd = "22:00";
+  if (!reads_as_time(s.workingStart) || !reads_as_time(s.workingEnd)) {
+    s.workingStart = d.workingStart;
+    s.workingEnd = d.workingEnd;
+  }
+  std::erase_if(s.workingDays, [](uint8_t day) { return day > 6; });
+  sort_unique(s.workingDays);
+  s.notificationMarginX = std::clamp<int64_t>(s.notificationMarginX, 0, 400);
+  s.notificationMarginY = std::clamp<int64_t>(s.notificationMarginY, 0, 400);
+  s.defaultSnooze = std::clamp<int64_t>(s.defaultSnooze, 1, 240);
+  std::erase_if(s.snoozeOptions, [](int64_t m) { return m < 1 || m > 240; });
+  sort_unique(s.snoozeOptions);
+  if (s.snoozeOptions.empty()) s.snoozeOptions = d.snoozeOptions;
+  // A volume that is not a number has no place in the range; it takes the default
+  // rather than travelling on to the chime.
+  s.soundVolume = std::isnan(s.soundVolume) ? d.soundVolume : std::clamp(s.soundVolume, 0.0, 1.0);
+  keep_if_one_of(s.usageChoice, std::array<std::string_view, 3>{"unset", "on", "off"}, "off");
+  s.focusMinutes = std::clamp<int64_t>(s.focusMinutes, 1, 240);
+  s.shortBreakMinutes = std::clamp<int64_t>(s.shortBreakMinutes, 1, 120);
+  s.longBreakMinutes = std::clamp<int64_t>(s.longBreakMinutes, 1, 120);
+  s.longBreakEvery = std::clamp<int64_t>(s.longBreakEvery, 2, 12);
+  keep_if_one_of(s.timerDisplay, std::array<std::string_view, 4>{"off", "both", "widget", "menubar"}, "widget");
+  return s;
+}
+
+namespace commands {
+
+CommandReply get_settings(const App& app, CommandArgs&) { return settings_reply(app); }
+
+CommandReply update_settings(const App& app, CommandArgs& args) {
+  Settings received = args.record<Settings>("settings", &settings_from_value_ref);
+  if (!args.ok()) return args.failure();
+
+  Settings next = normalize_settings(std::move(received));
+  const Settings old = settings_snapshot(app.st);
+  // The timer window's position changes only when the person moves the window.
+  next.timerX = old.timerX;
+  next.timerY = old.timerY;
+
+  {
+    auto db = app.st.db.lock();
+    if (auto saved = save_settings(db->get(), next); !saved) return std::move(saved).take_error();
+  }
+  {
+    auto settings = app.st.settings.lock();
+    *settings = clone_settings(next);
+  }
+  if (working_hours_differ(old, next)) {
+    auto db = app.st.db.lock();
+    if (auto moved = reschedule_all(db->get(), next, now_seconds(app)); !moved) return std::move(moved).take_error();
+  }
+
+  if (old.launchAtStartup != next.launchAtStartup) switch_launch_at_login(app, next.launchAtStartup);
+
+  if (old.usageChoice != next.usageChoice) {
+    if (app.st.services.usage_tick) app.st.services.usage_tick();
+    if (old.usageChoice == "unset" && next.usageChoice == "off" && app.st.services.send_usage_event)
+      app.st.services.send_usage_event("", "declined", "");
+  }
+  if (!old.quietEnabled && next.quietEnabled) track_usage(app.st, "quiet_hours_on", "");
+
+  (void)emit_settings_changed(app, next);
+  replace_visible_popup(app);
+  refresh_pause_item(app);
+  if (old.timerDisplay != next.timerDisplay && app.st.services.sync_timer_window) app.st.services.sync_timer_window();
+  if (old.focusDnd != next.focusDnd && app.st.services.sync_do_not_disturb) app.st.services.sync_do_not_disturb();
+  announce_data_change(app);
+
+  return write_settings_json(next);
+}
+
+CommandReply toggle_pause(const App& app, CommandArgs&) {
+  // The tray's toggle ignores a failed save; so does this command, which then replies
+  // with the settings as they still are.
+  (void)toggle_pause_for_hour(app);
+  return settings_reply(app);
+}
+
+CommandReply pause(const App& app, CommandArgs& args) {
+  const std::string length = args.text("length");
+  if (!args.ok()) return args.failure();
+  if (auto done = apply_pause(app, length); !done) return std::move(done).take_error();
+  return settings_reply(app);
+}
+
+}  // namespace commands
+}  // namespace ilvane
