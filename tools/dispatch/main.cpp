@@ -39,7 +39,7 @@ class MemoryBanners : public ilvane::BannerSwitch {
   std::atomic<bool> shown_{true};
 };
 
-int usage(const char* why) {
+int print_usage(const char* why) {
   std::fprintf(stderr, "ilvane-dispatch: %s\nusage: ilvane-dispatch --data-dir DIR [--now SECONDS]\n", why);
   return 2;
 }
@@ -63,13 +63,13 @@ int main(int argc, char** argv) {
       data_dir = argv[++i];
     } else if (a == "--now" && i + 1 < argc) {
       double s = 0;
-      if (!read_seconds(argv[++i], s)) return usage("--now needs a number of seconds");
+      if (!read_seconds(argv[++i], s)) return print_usage("--now needs a number of seconds");
       now = s;
     } else {
-      return usage(("unknown argument " + a).c_str());
+      return print_usage(("unknown argument " + a).c_str());
     }
   }
-  if (data_dir.empty()) return usage("--data-dir is required");
+  if (data_dir.empty()) return print_usage("--data-dir is required");
   if (!now) {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
