@@ -8,6 +8,7 @@
 #include "db/category_store.h"
 #include "db/reminder_store.h"
 #include "lib/pause.h"
+#include "notify/card_actions.h"
 #include "notify/cards.h"
 #include "notify/popup.h"
 
@@ -50,6 +51,29 @@ CommandReply notify_layout(const App& app, CommandArgs& args) {
     auto shown = app.shell.is_window_visible(kNotifyWindow);
     if (!shown || !*shown) show_notify_window(app);
   }
+  return std::string("null");
+}
+
+CommandReply notify_action(const App& app, CommandArgs& args) {
+  const std::string key = args.text("key");
+  const std::string action = args.text("action");
+  const std::optional<int64_t> minutes = args.opt_integer("minutes");
+  if (!args.ok()) return args.failure();
+  if (auto r = apply_card_action(app, key, action, minutes); !r) return std::move(r).take_error();
+  return std::string("null");
+}
+
+CommandReply notify_all(const App& app, CommandArgs& args) {
+  const std::string action = args.text("action");
+  if (!args.ok()) return args.failure();
+  std::vector<std::string> keys;
+  {
+    auto q = app.st.cards.lock();
+    for (const auto& card : q->visible) keys.push_back(card.key);
+  }
+  // Cards answered before a failure stay answered.
+  for (const auto& key : keys)
+    if (auto r = apply_card_action(app, key, action, std::nullopt); !r) return std::move(r).take_error();
   return std::string("null");
 }
 
