@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -53,30 +54,32 @@ class Driver {
     while (fgets(buf, sizeof buf, out_)) {
     }
     fclose(out_);
+    free(buf_);
     waitpid(pid_, nullptr, 0);
   }
 
   // Sends a request and reads lines up to its reply; returns the reply's length.
-  size_t request(const std::string& line) {
-    fputs(line.c_str(), in_);
+  size_t request(const std::string& req) {
+    fputs(req.c_str(), in_);
     fputc('\n', in_);
     fflush(in_);
+    std::string_view line;
     for (;;) {
-      line_.clear();
-      int ch;
-      while ((ch = fgetc(out_)) != EOF && ch != '\n') line_.push_back(static_cast<char>(ch));
-      if (ch == EOF) throw std::runtime_error("driver ended");
-      if (line_.rfind("{\"event\"", 0) != 0) break;
+      const ssize_t n = getline(&buf_, &cap_, out_);
+      if (n <= 0) throw std::runtime_error("driver ended");
+      line = std::string_view(buf_, static_cast<size_t>(n));
+      if (line.rfind("{\"event\"", 0) != 0) break;
     }
-    if (line_.rfind("{\"ok\":true", 0) != 0) throw std::runtime_error("driver refused: " + line_);
-    return line_.size();
+    if (line.rfind("{\"ok\":true", 0) != 0) throw std::runtime_error("driver refused: " + std::string(line));
+    return line.size();
   }
 
  private:
   pid_t pid_ = -1;
   FILE* in_ = nullptr;
   FILE* out_ = nullptr;
-  std::string line_;
+  char* buf_ = nullptr;
+  size_t cap_ = 0;
 };
 
 // A driver on a data folder holding 1,000 enabled reminders of every kind.
@@ -120,7 +123,8 @@ void run(benchmark::State& state, const std::string& line) {
 void BM_ListReminders(benchmark::State& state) { run(state, R"({"cmd":"list_reminders"})"); }
 void BM_AgendaToday(benchmark::State& state) { run(state, R"({"cmd":"agenda_today"})"); }
 
-BENCHMARK(BM_ListReminders)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AgendaToday)->Unit(benchmark::kMillisecond);
+// The work happens in the driver process, so rates are per wall-clock second.
+BENCHMARK(BM_ListReminders)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AgendaToday)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
