@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <fstream>
 #include <sstream>
@@ -86,7 +87,9 @@ TEST_F(FaultHook, FatalSignal) {
         install_panic_hook("1.1.0");
         raise(SIGSEGV);
       },
-      ::testing::KilledBySignal(SIGSEGV), "");
+      // The earlier handler ends the process: the default one by the signal, a
+      // sanitizer's with its own exit status.
+      [](int status) { return WIFSIGNALED(status) ? WTERMSIG(status) == SIGSEGV : WEXITSTATUS(status) != 0; }, "");
   EXPECT_NE(notes_in(dir.path()).find("   Segmentation fault (SIGSEGV)\n   at unknown place\n"), std::string::npos);
 }
 
