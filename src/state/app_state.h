@@ -10,6 +10,14 @@
 //  - `cards`, `focus` and `wake_sender` are never held with another lock;
 //  - `usage_lock()` is taken before any AppState lock, never while holding one;
 //  - never call the Shell (windows, events) while holding any of these locks.
+//
+// Settings writers keep `settings` and the stored rows equal by one of three orders:
+//  1. change in place: lock settings, change, clone_settings, unlock; then save the
+//     copy under `db` (pausing);
+//  2. save, then swap: build from settings_snapshot, save under `db`, then replace the
+//     record under `settings` (update_settings, the timer window's moves);
+//  3. swap inside the database work: while still holding `db` after the stored rows
+//     were committed, replace the record under `settings` (backup import, reset).
 
 #include <atomic>
 #include <filesystem>
