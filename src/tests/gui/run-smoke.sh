@@ -16,7 +16,14 @@ export HOME=$home XDG_RUNTIME_DIR=$home/run XDG_CONFIG_HOME=$home/config XDG_DAT
   XDG_CACHE_HOME=$home/cache NO_AT_BRIDGE=1 GTK_A11Y=none
 unset WAYLAND_DISPLAY DISPLAY
 
-exec unshare --net --map-root-user bash -c '
+export FBDIR=$home/fb
+mkdir -p "$FBDIR"
+# The pages exist on disk only in the source tree and the build's page output: hide both
+# from the program, so everything it shows must come from the table inside it.
+ui_src=$(cd "$here/../../../ui" && pwd)
+ui_dist=$(dirname "$exe")/ui-dist
+exec unshare --net --mount --map-root-user bash -c '
   ip link set lo up
-  exec dbus-run-session -- xvfb-run -a -s "-screen 0 1440x900x24" python3 "$0/smoke.py" "$1" "$2"
-' "$here" "$exe" "$out"
+  mount -t tmpfs none "$3" && mount -t tmpfs none "$4"
+  exec dbus-run-session -- xvfb-run -a -s "-screen 0 1440x900x24 -fbdir $FBDIR" python3 "$0/smoke.py" "$1" "$2"
+' "$here" "$exe" "$out" "$ui_src" "$ui_dist"

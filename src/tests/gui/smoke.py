@@ -6,15 +6,16 @@ unknown command is rejected with the shell's text, and that the content security
 blocks a remote script, an inline script and fetches. Saves a screenshot of the main
 window and prints the start-up time and the memory of the process tree.
 """
-import base64
 import json
 import os
 import signal
 import socket
+import struct
 import subprocess
 import sys
 import time
 import urllib.request
+import zlib
 
 EXE, OUT = sys.argv[1], sys.argv[2]
 failures = []
@@ -100,6 +101,37 @@ def pss_kib(pids):
     return total
 
 
+def screenshot(rect, path):
+    """Crops the X server's frame buffer (an XWD file that Xvfb keeps in FBDIR) to the
+    window's rectangle and writes it as a PNG."""
+    with open(os.path.join(os.environ["FBDIR"], "Xvfb_screen0"), "rb") as f:
+        xwd = f.read()
+    header = struct.unpack(">25I", xwd[:100])
+    header_size, width, height = header[0], header[4], header[5]
+    bits_per_pixel, bytes_per_line, ncolors = header[11], header[12], header[19]
+    if bits_per_pixel != 32:
+        raise RuntimeError(f"unexpected frame buffer depth {bits_per_pixel}")
+    pixels = xwd[header_size + ncolors * 12:]
+    x0, y0 = max(int(rect["x"]), 0), max(int(rect["y"]), 0)
+    w, h = min(int(rect["width"]), width - x0), min(int(rect["height"]), height - y0)
+    rows = bytearray()
+    for y in range(y0, y0 + h):
+        line = pixels[(y * bytes_per_line) + x0 * 4:(y * bytes_per_line) + (x0 + w) * 4]
+        rows.append(0)
+        for i in range(0, len(line), 4):  # little-endian BGRX
+            rows += bytes((line[i + 2], line[i + 1], line[i]))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) +
+           chunk(b"IDAT", zlib.compress(bytes(rows), 6)) + chunk(b"IEND", b""))
+    with open(path, "wb") as f:
+        f.write(png)
+    return w, h
+
+
 driver = subprocess.Popen(["WebKitWebDriver", f"--port={PORT}"], stdout=subprocess.DEVNULL)
 program = None
 try:
@@ -137,19 +169,21 @@ try:
       const nav = performance.getEntriesByType('navigation')[0];
       done(performance.timeOrigin + nav.loadEventEnd);
     """) / 1000.0
-    print(f"measure: start to main page loaded: {loaded_at - started:.2f} s", flush=True)
+    nav_start = run("done = arguments[arguments.length - 1]; done(performance.timeOrigin);") / 1000.0
+    print(f"measure: start to main page loaded: {loaded_at - started:.2f} s "
+          f"(start to navigation {nav_start - started:.2f} s, navigation to load end {loaded_at - nav_start:.2f} s)",
+          flush=True)
 
     def page_facts():
         return run("""
           const done = arguments[arguments.length - 1];
           const root = document.getElementById('root');
-          const res = performance.getEntriesByType('resource').map(r => r.name);
           document.fonts.load('16px "Inter Variable"').then(() => done({
             url: location.href, title: document.title, rootClass: root.className,
             scripts: [...document.scripts].map(s => s.src),
             sheets: [...document.styleSheets].map(s => [s.href, s.cssRules.length]),
             fonts: document.fonts.check('16px "Inter Variable"'),
-            resources: res,
+            faces: [...document.fonts].map(f => f.status),
             bridge: typeof window.ilvane === 'object' && typeof window.ilvane.invoke === 'function',
           }), e => done({error: String(e)}));
         """)
@@ -169,9 +203,10 @@ try:
         sheets = facts.get("sheets", [])
         check(bool(sheets) and all(n > 0 for _, n in sheets), f"{page}: style sheets loaded ({len(sheets)})")
         check(facts.get("fonts") is True, f"{page}: the Inter font loaded")
-        fonts = [r for r in facts.get("resources", []) if r.endswith(".woff2")]
-        check(bool(fonts) and all(f.startswith("ilvane://localhost/assets/") for f in fonts),
-              f"{page}: fonts came from the embedded table ({len(fonts)})")
+        # Seven subsets are declared; the page's text needs only some of them, and none
+        # may have failed to load.
+        faces = facts.get("faces", [])
+        check(len(faces) == 7 and "loaded" in faces and "error" not in faces, f"{page}: font faces {faces}")
         check(facts.get("bridge") is True, f"{page}: the command bridge is present")
 
     request("POST", S + "/url", {"url": "ilvane://localhost/index.html"})
@@ -232,10 +267,10 @@ try:
     check(nav == "ilvane://localhost/index.html", f"navigation away from the program is refused ({nav})")
 
     # --- a screenshot of the main window, and the memory of the process tree ---
-    png = base64.b64decode(request("GET", S + "/screenshot"))
-    with open(os.path.join(OUT, "main-window.png"), "wb") as f:
-        f.write(png)
-    check(png.startswith(b"\x89PNG"), f"screenshot saved to {os.path.join(OUT, 'main-window.png')}")
+    rect = request("GET", S + "/window/rect")
+    shot = os.path.join(OUT, "main-window.png")
+    width, height = screenshot(rect, shot)
+    check((width, height) == (1120, 740), f"screenshot of the main window ({width}x{height}) saved to {shot}")
     procs = tree(program)
     print(f"measure: PSS of the process tree ({len(procs)} processes: "
           f"{', '.join(sorted(comm(p) for p in procs))}): {pss_kib(procs) / 1024:.0f} MiB", flush=True)
