@@ -1,0 +1,70 @@
+#include "lib/desktop.h"
+
+#include "commands/dispatch.h"
+#include "config/app_config.h"
+#include "lib/startup.h"
+#include "lib/timer_window.h"
+#include "lib/tray.h"
+#include "lib/windows.h"
+#include "notify/dnd.h"
+#include "scheduler/scheduler.h"
+#include "usage/usage.h"
+
+namespace ilvane {
+
+void Desktop::register_handlers() {
+  // Handlers run on the main loop, as does setup_app: app_ is set there before any
+  // window or tray that could call them exists.
+  shell_.set_second_instance_handler([this](const std::vector<std::string>&, const std::string&) {
+    if (app_) on_second_instance(*app_);
+  });
+  shell_.set_window_event_handler([this](const WindowEvent& ev) {
+    if (app_) on_window_event(*app_, ev);
+  });
+  shell_.set_command_handler([this](const Invocation& inv) { return app_ && dispatch_command(*app_, inv); });
+  shell_.set_exit_requested_handler([](std::optional<int> code) { return code.has_value(); });
+  shell_.set_exit_handler([this] { exit_cleanup(state_.get()); });
+}
+
+Status Desktop::setup_app(const Options& options) {
+  std::filesystem::path dir = options.data_dir;
+  if (dir.empty()) {
+    auto resolved = resolve_data_dir();
+    if (!resolved) return err(resolved.error());
+    dir = *resolved;
+  }
+  StartupOptions start;
+  start.data_dir = dir;
+  start.version = std::string(config::version());
+  start.args = options.args;
+  start.install_fault_hook = options.install_fault_hook;
+  start.now = static_cast<int64_t>(clock_.wall_seconds());
+  auto started = start_app_state(start);
+  if (!started) return err(started.error());
+  state_ = std::move(started->state);
+  app_.emplace(App{*state_, shell_, clock_});
+  const App app = *app_;
+
+  // Services are plugged in before any thread that calls them starts.
+  state_->services.sync_timer_window = [app] { sync_timer_window(app); };
+  state_->services.sync_do_not_disturb = [app] { sync_do_not_disturb(app); };
+  std::shared_ptr<const usage::Service> usage_service;
+  if (options.start_usage) {
+    const usage::Endpoint endpoint = usage::build_endpoint();
+    usage_service = std::make_shared<const usage::Service>(usage::Service{endpoint, usage::https_poster(endpoint.ca_file)});
+    state_->services.track_usage = [app, usage_service](std::string_view name, std::string_view detail) {
+      usage::track_usage(app, *usage_service, name, detail);
+    };
+    state_->services.note_first_reminder = [app, usage_service] { usage::note_first_reminder(app, *usage_service); };
+  }
+
+  if (auto made = create_notify_window(app); !made) return made;
+  if (auto made = create_timer_window(app); !made) return made;
+  if (auto made = build_tray(app); !made) return made;
+  if (auto started_scheduler = start_scheduler(app); !started_scheduler) return started_scheduler;
+  if (usage_service) usage::start_usage_thread(app, usage_service);
+  if (!started->minimized) show_main_window(app);
+  return {};
+}
+
+}  // namespace ilvane
