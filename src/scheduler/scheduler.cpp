@@ -221,7 +221,12 @@ std::optional<int64_t> next_due_millis(sqlite3* db) {
 }
 
 void scheduler_loop(const App& app, WakeReceiver receiver) {
-  PassBases bases = take_pass_bases(app);
+  PassBases bases{};
+  try {
+    bases = take_pass_bases(app);
+  } catch (...) {
+    // The first pass then sees a clock change and recomputes fire times: harmless.
+  }
   for (;;) {
     int64_t wait = kLongestWaitMs;
     try {

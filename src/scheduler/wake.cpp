@@ -53,18 +53,18 @@ void WakeSender::send() const { core_->signal(); }
 WaitOutcome WakeReceiver::wait(std::optional<int64_t> timeout_ms) {
   if (core_->closed.load()) return WaitOutcome::Closed;
 
-  itimerspec spec{};
+  itimerspec timer{};
   if (timeout_ms) {
     int64_t ms = *timeout_ms < 0 ? 0 : *timeout_ms;
-    spec.it_value.tv_sec = static_cast<time_t>(ms / 1000);
-    spec.it_value.tv_nsec = static_cast<long>((ms % 1000) * 1000000);
+    timer.it_value.tv_sec = static_cast<time_t>(ms / 1000);
+    timer.it_value.tv_nsec = static_cast<long>((ms % 1000) * 1000000);
     // An all-zero value would disarm the timer instead of firing at once.
-    if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0) spec.it_value.tv_nsec = 1;
+    if (timer.it_value.tv_sec == 0 && timer.it_value.tv_nsec == 0) timer.it_value.tv_nsec = 1;
   }
   // Re-arming resets the expiry count, so an expiry left from an earlier wait cannot
   // end this one early.
   uint64_t count = 0;
-  ::timerfd_settime(core_->timer_fd, 0, &spec, nullptr);
+  ::timerfd_settime(core_->timer_fd, 0, &timer, nullptr);
 
   pollfd fds[2] = {{core_->event_fd, POLLIN, 0}, {core_->timer_fd, POLLIN, 0}};
   for (;;) {
