@@ -1,9 +1,19 @@
-// Program entry. Start-up proper (data folder, database, tray, scheduler) comes with the
-// application's run step; for now the program opens its main window on the embedded page.
+// Program entry: the handlers are registered before the event loop runs; once it is
+// ready the configured windows are built (the main window, hidden) and the start-up
+// runs. A failed start-up ends the program as a fault, so it leaves a crash note.
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "config/app_config.h"
+#include "crash/fault_hook.h"
+#include "lib/desktop.h"
+#include "lib/startup.h"
+#include "platform/gtk/gtk_clock.h"
 #include "platform/gtk/gtk_shell.h"
 
 int main(int argc, char** argv) {
@@ -14,11 +24,23 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--automation") == 0) options.automation = true;
 
+  // These live until the process ends with _exit: no worker thread sees them destroyed.
   static ilvane::GtkShell shell(options);
-  return shell.run(argc, argv, [] {
+  static ilvane::GtkClock clock;
+  static ilvane::Desktop desktop(shell, clock);
+  desktop.register_handlers();
+
+  // Arguments stay bytes: one that is not UTF-8 never stops the program.
+  std::vector<std::string> args(argv, argv + argc);
+  return shell.run(argc, argv, [args = std::move(args)] {
     for (const auto& desc : ilvane::config::windows())
-      if (auto made = shell.create_window(desc); !made)
+      if (auto made = shell.create_window(desc); !made) {
         std::fprintf(stderr, "error while building Ilvane: %s\n", made.error().c_str());
-    (void)shell.show_window("main");
+        std::fflush(stderr);
+        _exit(1);
+      }
+    ilvane::Desktop::Options start;
+    start.args = args;
+    if (auto ready = desktop.setup_app(start); !ready) ilvane::raise_fault(ilvane::setup_failure_text(ready.error()));
   });
 }

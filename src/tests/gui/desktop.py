@@ -51,8 +51,13 @@ class Home:
 
 
 def main_window_viewable():
-    r = subprocess.run(["xwininfo", "-name", "Ilvane"], capture_output=True, text=True)
-    return "IsViewable" in r.stdout
+    # The tray's fallback icon window carries the same name: pick the program's own class.
+    tree = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
+    for wid in re.findall(r'(0x[0-9a-f]+) "Ilvane": \("ilvane" "Ilvane"\)', tree):
+        info = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True).stdout
+        if "IsViewable" in info:
+            return True
+    return False
 
 
 def bus(*args):
@@ -71,7 +76,7 @@ def menu_path():
 
 
 def menu_items(path):
-    out = bus("--object-path", path, "--method", "com.canonical.dbusmenu.GetLayout", "0", "-1", "[]")
+    out = bus("--object-path", path, "--method", "com.canonical.dbusmenu.GetLayout", "--", "0", "-1", "@as []")
     if out is None:
         return {}
     items = {}
@@ -83,7 +88,7 @@ def menu_items(path):
 
 
 def click(path, ident):
-    return bus("--object-path", path, "--method", "com.canonical.dbusmenu.Event",
+    return bus("--object-path", path, "--method", "com.canonical.dbusmenu.Event", "--",
                str(ident), "clicked", "<0>", "0") is not None
 
 
@@ -163,10 +168,8 @@ def minimized_starts():
         time.sleep(1.5)
         stored = subprocess.run(["sqlite3", home.file("ilvane.db"), "SELECT value FROM settings WHERE key='startMinimized'"],
                                 capture_output=True, text=True).stdout.strip()
-        if stored == "true":
-            check(not main_window_viewable(), "startMinimized keeps the main window hidden")
-        else:
-            print(f"skip startMinimized (settings row reads {stored!r})")
+        check(stored == "true", f"the startMinimized row reads true (got {stored!r})")
+        check(not main_window_viewable(), "startMinimized keeps the main window hidden")
         check(stop(proc) == 0, "SIGTERM ends with status 0 again")
     finally:
         home.cleanup()
