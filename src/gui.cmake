@@ -52,3 +52,11 @@ if(ILVANE_TESTS)
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/gui/run-smoke.sh $<TARGET_FILE:ilvane> ${CMAKE_CURRENT_BINARY_DIR}/gui-smoke)
   set_tests_properties(gui_smoke PROPERTIES LABELS "gui" TIMEOUT 180 RUN_SERIAL TRUE)
 endif()
+
+# The program on a private desktop: start-up, single instance, tray menu over D-Bus,
+# clean and unclean ends.
+if(ILVANE_TESTS)
+  add_test(NAME gui_desktop
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/gui/run-desktop.sh $<TARGET_FILE:ilvane>)
+  set_tests_properties(gui_desktop PROPERTIES LABELS "gui" TIMEOUT 300 RUN_SERIAL TRUE)
+endif()
