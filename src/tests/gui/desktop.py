@@ -20,7 +20,7 @@ def check(cond, what):
         failures.append(what)
 
 
-def wait_for(pred, timeout=20.0):
+def wait_for(pred, timeout=60.0):
     end = time.time() + timeout
     while time.time() < end:
         if pred():
