@@ -84,7 +84,7 @@ struct WindowDesc {
   bool resizable = true;
   bool maximizable = true;
   bool minimizable = true;
-  bool closable = true;
+  bool closable = true;  // false: a close request only hides the window
   bool always_on_top = false;
   bool all_workspaces = false;
   bool skip_taskbar = false;

@@ -491,7 +491,13 @@ void FakeShell::fail_next(std::string operation, std::string message) {
 void FakeShell::user_close(std::string_view label) {
   {
     std::lock_guard lock(mu_);
-    if (!find(label)) return;
+    Window* w = find(label);
+    if (!w) return;
+    // As the GTK shell: a window that may not be closed is only hidden.
+    if (!w->desc.closable) {
+      w->visible = false;
+      return;
+    }
   }
   fire(WindowEvent{std::string(label), WindowEvent::Kind::CloseRequested, {}, {}});
   {

@@ -68,6 +68,12 @@ gboolean on_delete(GtkWidget*, GdkEvent*, gpointer win_ptr) {
   auto* win = static_cast<GtkShell::Win*>(win_ptr);
   GtkShell* shell = win->shell;
   const std::string label = win->label;
+  // A window that may not be closed (the pop-up, the timer) is only hidden: a window
+  // manager's close must not lose it for the rest of the run.
+  if (!win->desc.closable) {
+    gtk_widget_hide(win->window);
+    return TRUE;
+  }
   win->closing = true;
   shell->fire(WindowEvent{label, WindowEvent::Kind::CloseRequested, {}, {}});
   // The handler may have destroyed the window already.

@@ -37,6 +37,16 @@ TEST_F(ShellFixture, FloatingWindowsAreBuiltHiddenOnTopAndOutOfTheTaskbar) {
   for (const auto& call : shell.calls()) EXPECT_EQ(call.rfind("create_window", 0), std::string::npos) << call;
 }
 
+TEST_F(ShellFixture, CloseRequestOnAFloatingWindowOnlyHidesIt) {
+  for (auto label : {kNotifyWindow, kTimerWindow}) {
+    ASSERT_TRUE(shell.show_window(label).ok());
+    shell.user_close(label);
+    ASSERT_TRUE(shell.window(label)) << label;
+    EXPECT_FALSE(shell.window(label)->visible);
+    ASSERT_TRUE(shell.show_window(label).ok());
+  }
+}
+
 TEST_F(ShellFixture, FloatingWindowFailureIsTheShellsError) {
   ASSERT_TRUE(shell.destroy_window(kTimerWindow).ok());
   shell.fail_next("create_window", "no display");
