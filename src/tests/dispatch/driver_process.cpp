@@ -103,7 +103,7 @@ Response DriverProcess::jump(double seconds) { return send("{\"jump\":" + json::
 Response DriverProcess::pass() { return send(R"({"pass":true})"); }
 
 int DriverProcess::finish(std::vector<std::string>* trailing) {
-  if (pid_ <= 0) return -1;
+  if (pid_ <= 0) return exit_status_;
   if (in_) {
     fclose(in_);
     in_ = nullptr;
@@ -113,7 +113,8 @@ int DriverProcess::finish(std::vector<std::string>* trailing) {
   int status = 0;
   waitpid(pid_, &status, 0);
   pid_ = -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  exit_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return exit_status_;
 }
 
 }  // namespace ilvane::testing

@@ -44,7 +44,8 @@ class DriverProcess {
   Response pass();
 
   // Closes the driver's input and waits for it; returns its exit status (-1 when it
-  // did not end normally) and whatever it printed after the last reply.
+  // did not end normally, e.g. a sanitizer stopped it) and whatever it printed after
+  // the last reply. Later calls return the same status.
   int finish(std::vector<std::string>* trailing = nullptr);
 
   const std::vector<std::string>& last_lines() const { return last_lines_; }
@@ -53,6 +54,7 @@ class DriverProcess {
   std::optional<std::string> read_line();
 
   pid_t pid_ = -1;
+  int exit_status_ = -1;
   FILE* in_ = nullptr;   // the driver's stdin
   FILE* out_ = nullptr;  // the driver's stdout
   std::vector<std::string> last_lines_;

@@ -15,6 +15,12 @@ inline constexpr int64_t kNoon = 1795172400;  // 2026-11-20 12:00 Europe/Berlin 
 class DriverTest : public ::testing::Test {
  protected:
   void SetUp() override { start(kNoon); }
+  // Every run must end cleanly; a sanitizer report in the driver ends it otherwise.
+  void TearDown() override {
+    if (drv) {
+      EXPECT_EQ(drv->finish(), 0);
+    }
+  }
   void start(double now) { drv = std::make_unique<DriverProcess>(dir.path(), now); }
   // Ends the driver and starts a new one on the same folder.
   void restart(double now) {
