@@ -13,7 +13,7 @@ namespace {
 
 namespace c = commands;
 
-// Every command the pages may call. A name whose handler belongs to a part of the
+// Every command the pages may call. A name whose handler belongs to an area of the
 // program that is not built yet stays in the table with no handler and is answered
 // as unknown until it lands.
 constexpr std::array<CommandEntry, 46> kCommands = {{

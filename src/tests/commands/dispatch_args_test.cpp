@@ -1,4 +1,4 @@
-// The dispatcher's own part: which names it takes, and how arguments are extracted
+// The dispatcher itself: which names it takes, and how arguments are extracted
 // (declared order, the shell's three messages, absent and null optionals, the
 // nesting limit).
 
