@@ -56,6 +56,11 @@ Status Desktop::setup_app(const Options& options) {
       usage::track_usage(app, *usage_service, name, detail);
     };
     state_->services.note_first_reminder = [app, usage_service] { usage::note_first_reminder(app, *usage_service); };
+    state_->services.usage_tick = [app, usage_service] { usage::usage_tick(app, *usage_service); };
+    state_->services.send_usage_event = [usage_service](std::string_view id, std::string_view event,
+                                                        std::string_view detail) {
+      usage::send_usage_event(*usage_service, id, event, detail);
+    };
   }
 
   if (auto made = create_notify_window(app); !made) return made;
