@@ -88,8 +88,12 @@ TEST_F(FaultHook, FatalSignal) {
         raise(SIGSEGV);
       },
       // The earlier handler ends the process: the default one by the signal, a
-      // sanitizer's with its own exit status.
-      [](int status) { return WIFSIGNALED(status) ? WTERMSIG(status) == SIGSEGV : WEXITSTATUS(status) != 0; }, "");
+      // sanitizer's with its own exit status or by aborting.
+      [](int status) {
+        return WIFSIGNALED(status) ? WTERMSIG(status) == SIGSEGV || WTERMSIG(status) == SIGABRT
+                                   : WEXITSTATUS(status) != 0;
+      },
+      "");
   EXPECT_NE(notes_in(dir.path()).find("   Segmentation fault (SIGSEGV)\n   at unknown place\n"), std::string::npos);
 }
 
