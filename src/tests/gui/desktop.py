@@ -10,14 +10,9 @@ import sys
 import tempfile
 import time
 
+from guitest import check, failures
+
 EXE = sys.argv[1]
-failures = []
-
-
-def check(cond, what):
-    print(("ok   " if cond else "FAIL ") + what, flush=True)
-    if not cond:
-        failures.append(what)
 
 
 def wait_for(pred, timeout=60.0):

@@ -6,46 +6,16 @@ unknown command is rejected with the shell's text, and that the content security
 blocks a remote script, an inline script and fetches. Saves a screenshot of the main
 window and prints the start-up time and the memory of the process tree.
 """
-import json
 import os
 import signal
-import socket
 import struct
-import subprocess
 import sys
 import time
-import urllib.request
 import zlib
 
+from guitest import WebDriver, check, failures
+
 EXE, OUT = sys.argv[1], sys.argv[2]
-failures = []
-
-
-def check(cond, what):
-    print(("ok   " if cond else "FAIL ") + what, flush=True)
-    if not cond:
-        failures.append(what)
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-PORT = free_port()
-BASE = f"http://127.0.0.1:{PORT}"
-
-
-def request(method, path, body=None, timeout=60):
-    data = None if body is None else json.dumps(body).encode()
-    req = urllib.request.Request(BASE + path, data=data, method=method,
-                                 headers={"Content-Type": "application/json"})
-    try:
-        with urllib.request.urlopen(req, timeout=timeout) as r:
-            return json.loads(r.read() or b"null")["value"]
-    except urllib.error.HTTPError as e:
-        raise RuntimeError(f"{method} {path}: {e.code} {e.read()[:400]!r}")
 
 
 def children(pid):
@@ -132,25 +102,14 @@ def screenshot(rect, path):
     return w, h
 
 
-driver = subprocess.Popen(["WebKitWebDriver", f"--port={PORT}"], stdout=subprocess.DEVNULL)
+driver = WebDriver()
 program = None
 try:
-    for _ in range(100):
-        try:
-            socket.create_connection(("127.0.0.1", PORT), timeout=0.2).close()
-            break
-        except OSError:
-            time.sleep(0.05)
-
-    session = request("POST", "/session", {"capabilities": {"alwaysMatch": {
-        "webkitgtk:browserOptions": {"binary": EXE, "args": ["--automation"]}}}})
-    sid = session["sessionId"]
-    S = f"/session/{sid}"
-    program = next(p for p in children(driver.pid) if comm(p) == "ilvane")
+    S = driver.start(EXE)
+    program = next(p for p in children(driver.process.pid) if comm(p) == "ilvane")
     started = start_time_epoch(program)
 
-    def run(script, *args):
-        return request("POST", S + "/execute/async", {"script": script, "args": list(args)})
+    run = driver.run_async
 
     def wait_loaded():
         # Load finished, the page's script has rendered into its root, fonts are in.
@@ -193,7 +152,7 @@ try:
              ("timer.html", "Ilvane focus timer", "timer-root", "timer")]
     for page, title, root_class, entry in pages:
         if page != "index.html":
-            request("POST", S + "/url", {"url": f"ilvane://localhost/{page}"})
+            driver.request("POST", S + "/url", {"url": f"ilvane://localhost/{page}"})
             check(wait_loaded(), f"{page} loaded and rendered into its root")
         facts = page_facts()
         check(facts.get("url") == f"ilvane://localhost/{page}", f"{page}: served at its path ({facts.get('url')})")
@@ -209,7 +168,7 @@ try:
         check(len(faces) == 7 and "loaded" in faces and "error" not in faces, f"{page}: font faces {faces}")
         check(facts.get("bridge") is True, f"{page}: the command bridge is present")
 
-    request("POST", S + "/url", {"url": "ilvane://localhost/index.html"})
+    driver.request("POST", S + "/url", {"url": "ilvane://localhost/index.html"})
     wait_loaded()
 
     # --- the command channel ---
@@ -267,7 +226,7 @@ try:
     check(nav == "ilvane://localhost/index.html", f"navigation away from the program is refused ({nav})")
 
     # --- a screenshot of the main window, and the memory of the process tree ---
-    rect = request("GET", S + "/window/rect")
+    rect = driver.request("GET", S + "/window/rect")
     shot = os.path.join(OUT, "main-window.png")
     width, height = screenshot(rect, shot)
     check((width, height) == (1120, 740), f"screenshot of the main window ({width}x{height}) saved to {shot}")
@@ -295,11 +254,7 @@ finally:
             os.kill(program, signal.SIGKILL)
         except OSError:
             pass
-    driver.terminate()
-    try:
-        driver.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        driver.kill()
+    driver.close()
 
 if failures:
     print(f"smoke: {len(failures)} check(s) failed", flush=True)
