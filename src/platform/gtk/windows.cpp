@@ -331,19 +331,26 @@ Result<bool> GtkShell::is_window_visible(std::string_view label) {
   });
 }
 
+// The window's frame in physical pixels: its frame extents once it is on screen, else
+// the position and size GTK holds for it.
+static GdkRectangle outer_rect(GtkWidget* window) {
+  const int s = scale_of(window);
+  GdkRectangle r{};
+  if (GdkWindow* gdk = gtk_widget_get_window(window); gdk && gtk_widget_get_visible(window)) {
+    gdk_window_get_frame_extents(gdk, &r);
+  } else {
+    gtk_window_get_position(GTK_WINDOW(window), &r.x, &r.y);
+    gtk_window_get_size(GTK_WINDOW(window), &r.width, &r.height);
+  }
+  return GdkRectangle{r.x * s, r.y * s, r.width * s, r.height * s};
+}
+
 Result<Point> GtkShell::window_outer_position(std::string_view label) {
   return on_main([&]() -> Result<Point> {
     Win* win = find(label);
     if (!win) return err(not_found(label));
-    const int s = scale_of(win->window);
-    if (GdkWindow* gdk = gtk_widget_get_window(win->window); gdk && gtk_widget_get_visible(win->window)) {
-      GdkRectangle r;
-      gdk_window_get_frame_extents(gdk, &r);
-      return Point{r.x * s, r.y * s};
-    }
-    int x = 0, y = 0;
-    gtk_window_get_position(GTK_WINDOW(win->window), &x, &y);
-    return Point{x * s, y * s};
+    const GdkRectangle r = outer_rect(win->window);
+    return Point{r.x, r.y};
   });
 }
 
@@ -351,15 +358,8 @@ Result<Size> GtkShell::window_outer_size(std::string_view label) {
   return on_main([&]() -> Result<Size> {
     Win* win = find(label);
     if (!win) return err(not_found(label));
-    const int s = scale_of(win->window);
-    if (GdkWindow* gdk = gtk_widget_get_window(win->window); gdk && gtk_widget_get_visible(win->window)) {
-      GdkRectangle r;
-      gdk_window_get_frame_extents(gdk, &r);
-      return Size{r.width * s, r.height * s};
-    }
-    int w = 0, h = 0;
-    gtk_window_get_size(GTK_WINDOW(win->window), &w, &h);
-    return Size{w * s, h * s};
+    const GdkRectangle r = outer_rect(win->window);
+    return Size{r.width, r.height};
   });
 }
 
