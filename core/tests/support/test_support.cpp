@@ -1,10 +1,23 @@
 #include "test_support.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <ctime>
 #include <stdexcept>
 
 namespace ilvane::testing {
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void write_file(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 TempDir::TempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "ilvane-test-XXXXXX").string();

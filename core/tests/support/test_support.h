@@ -7,6 +7,11 @@
 
 namespace ilvane::testing {
 
+// A whole file's bytes; empty when it cannot be read.
+std::string read_file(const std::filesystem::path& path);
+// Replaces a file's content with `text`.
+void write_file(const std::filesystem::path& path, const std::string& text);
+
 // A fresh folder under the system's temporary directory, removed with its contents.
 class TempDir {
  public:

@@ -19,10 +19,7 @@ namespace ilvane {
 namespace {
 
 std::string notes_in(const std::filesystem::path& dir) {
-  std::ifstream in(dir / "crash-notes.txt", std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return testing::read_file(dir / "crash-notes.txt");
 }
 
 // The children are forks, so they write into the parent's folder; the parent itself

@@ -15,24 +15,15 @@
 namespace ilvane {
 namespace {
 
-std::string slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void put(const std::filesystem::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
+using testing::read_file;
+using testing::write_file;
 
 TEST(CrashNotesFile, AppendsPrivatelyAndLeavesNoTemporaryFile) {
   testing::TempDir dir;
   append_crash_note(dir.path(), "== one");
   append_crash_note(dir.path(), "== two\n   detail");
   const auto file = dir.path() / "crash-notes.txt";
-  EXPECT_EQ(slurp(file), "== one\n== two\n   detail\n");
+  EXPECT_EQ(read_file(file), "== one\n== two\n   detail\n");
   struct stat st {};
   ASSERT_EQ(::stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -46,9 +37,9 @@ TEST(CrashNotesFile, AppendsPrivatelyAndLeavesNoTemporaryFile) {
 
 TEST(CrashNotesFile, ReplacesAFileThatIsNotUtf8) {
   testing::TempDir dir;
-  put(dir.path() / "crash-notes.txt", "\xC3(broken");
+  write_file(dir.path() / "crash-notes.txt", "\xC3(broken");
   append_crash_note(dir.path(), "== fresh");
-  EXPECT_EQ(slurp(dir.path() / "crash-notes.txt"), "== fresh\n");
+  EXPECT_EQ(read_file(dir.path() / "crash-notes.txt"), "== fresh\n");
 }
 
 TEST(CrashNotesFile, AMissingFolderIsIgnored) {
@@ -67,7 +58,7 @@ TEST(CrashNotesFile, NotesFromManyThreadsAreAllKeptWhole) {
     });
   }
   for (auto& th : threads) th.join();
-  std::string text = slurp(dir.path() / "crash-notes.txt");
+  std::string text = read_file(dir.path() / "crash-notes.txt");
   for (int t = 0; t < 8; ++t)
     for (int i = 0; i < 10; ++i)
       EXPECT_NE(text.find("== t" + std::to_string(t) + " n" + std::to_string(i) + "\n   body line\n"), std::string::npos)
@@ -82,7 +73,7 @@ TEST(StartMarker, ReadWriteDelete) {
   EXPECT_FALSE(present);
 
   write_marker(dir.path(), "1.1.0");
-  std::string text = slurp(dir.path() / "running.marker");
+  std::string text = read_file(dir.path() / "running.marker");
   EXPECT_EQ(text.rfind("Ilvane 1.1.0, started ", 0), 0u);
   EXPECT_EQ(text.size(), std::string("Ilvane 1.1.0, started 2026-03-14 09:26:53").size());
   EXPECT_NE(text.back(), '\n');
@@ -97,10 +88,10 @@ TEST(StartMarker, ReadWriteDelete) {
 TEST(StartMarker, TrimmedTextAndUnreadableText) {
   testing::TempDir dir;
   bool present = false;
-  put(dir.path() / "running.marker", "\n  Ilvane 1.0.0, started X \t\n");
+  write_file(dir.path() / "running.marker", "\n  Ilvane 1.0.0, started X \t\n");
   EXPECT_EQ(read_marker(dir.path(), &present), "Ilvane 1.0.0, started X");
   EXPECT_TRUE(present);
-  put(dir.path() / "running.marker", "Ilvane \xFF");
+  write_file(dir.path() / "running.marker", "Ilvane \xFF");
   EXPECT_EQ(read_marker(dir.path(), &present), "");
   EXPECT_FALSE(present);
 }

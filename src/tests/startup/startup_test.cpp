@@ -20,17 +20,8 @@
 namespace ilvane {
 namespace {
 
-std::string slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void put(const std::filesystem::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
+using testing::read_file;
+using testing::write_file;
 
 StartupOptions options_for(const std::filesystem::path& dir, std::vector<std::string> args = {"ilvane"}) {
   StartupOptions o;
@@ -72,7 +63,7 @@ TEST(Startup, FirstStartCreatesTheFolderDatabaseAndMarker) {
 
   EXPECT_TRUE(std::filesystem::exists(dir / "ilvane.db"));
   EXPECT_FALSE(std::filesystem::exists(dir / "crash-notes.txt"));
-  EXPECT_EQ(slurp(dir / "running.marker").rfind("Ilvane 9.9.9, started ", 0), 0u);
+  EXPECT_EQ(read_file(dir / "running.marker").rfind("Ilvane 9.9.9, started ", 0), 0u);
   EXPECT_FALSE(started->minimized);
   AppState& st = *started->state;
   EXPECT_EQ(st.data_dir, dir);
@@ -111,10 +102,10 @@ TEST(Startup, FirstStartCreatesTheFolderDatabaseAndMarker) {
 
   // The marker is still there (no exit clean-up): the next start records one note
   // that repeats it.
-  std::string left = slurp(dir / "running.marker");
+  std::string left = read_file(dir / "running.marker");
   auto third = start_app_state(options_for(dir));
   ASSERT_TRUE(third.ok()) << third.error();
-  std::string notes = slurp(dir / "crash-notes.txt");
+  std::string notes = read_file(dir / "crash-notes.txt");
   EXPECT_EQ(notes.rfind("== ", 0), 0u);
   EXPECT_NE(notes.find(" Ilvane did not close normally last time\n   Last run: " + left +
                        "\n   Now: Ilvane 9.9.9, Linux x86_64\n   (A crash, a force quit or a power cut all look like this.)\n"),
@@ -158,7 +149,7 @@ TEST(StartupFailure, EachStepNamesItself) {
   testing::TempDir tmp;
 
   // The folder's path is taken by a file: the system's message.
-  put(tmp.path() / "file", "x");
+  write_file(tmp.path() / "file", "x");
   auto not_dir = start_app_state(options_for(tmp.path() / "file" / "data"));
   ASSERT_FALSE(not_dir.ok());
   EXPECT_EQ(not_dir.error().find("database"), std::string::npos) << not_dir.error();

@@ -41,7 +41,7 @@ class UsageTick : public ::testing::Test {
     return names;
   }
   std::filesystem::path file() const { return dir.path() / "usage.json"; }
-  void write_file(const std::string& text) { std::ofstream(file()) << text; }
+  void write_file(const std::string& text) { testing::write_file(file(), text); }
   void created_at(int64_t when) {
     auto db = st->db.lock();
     auto s = Stmt::prepare(*db, "INSERT INTO categories (name, icon, gradient_id, created_at) VALUES ('A','a','b',?1)");
@@ -79,8 +79,7 @@ TEST_F(UsageTick, FirstTickJoinsThenIsActiveOncePerDay) {
   EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
   EXPECT_EQ(posted[1].body["id"], id);
 
-  std::ifstream in(file());
-  std::string text((std::istreambuf_iterator<char>(in)), {});
+  const std::string text = testing::read_file(file());
   EXPECT_EQ(text, R"({"id":")" + id + R"(","day":"2026-12-16","version":")" ILVANE_VERSION
                       R"(","first_reminder":false})");
   EXPECT_EQ(std::filesystem::status(file()).permissions() & std::filesystem::perms::all,
