@@ -60,3 +60,11 @@ if(ILVANE_TESTS)
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/gui/run-desktop.sh $<TARGET_FILE:ilvane>)
   set_tests_properties(gui_desktop PROPERTIES LABELS "gui" TIMEOUT 300 RUN_SERIAL TRUE)
 endif()
+
+# Page logic and components (Vitest). Labelled `ui` so the sanitizer pass leaves it out.
+if(ILVANE_TESTS)
+  add_test(NAME ui_unit
+    COMMAND ${NODE_EXECUTABLE} ${ILVANE_UI_DIR}/node_modules/vitest/vitest.mjs run --root ${ILVANE_UI_DIR}
+    WORKING_DIRECTORY ${ILVANE_UI_DIR})
+  set_tests_properties(ui_unit PROPERTIES LABELS "ui" TIMEOUT 300)
+endif()
