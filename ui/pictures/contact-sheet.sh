@@ -34,7 +34,7 @@ label() { # x y text, in the panel's ink
 }
 
 img() { # name x y w h
-  printf '<image href="%s" x="%s" y="%s" width="%s" height="%s" preserveAspectRatio="none"/>\n' "$(uri "$1")" "$2" "$3" "$4" "$5"
+  printf '<image href="%s" x="%s" y="%s" width="%s" height="%s"/>\n' "$(uri "$1")" "$2" "$3" "$4" "$5"
 }
 
 panel() { # y canvas ink
