@@ -1,29 +1,14 @@
 // What the reminder actions send: a reminder's fields saved again (undo of a delete, a
 // duplicate) and the context menu's items.
 
-interface SavedReminder {
-  id: number;
-  title: string;
-  description: string;
-  categoryId: number | null;
-  recurrenceType: string;
-  scheduledDate: string | null;
-  scheduledTimes: string[];
-  recurrenceDays: number[];
-  intervalMinutes: number | null;
-  windowStart: string | null;
-  windowEnd: string | null;
-  gradientId: string | null;
-  enabled: boolean;
-  snoozeDuration: number | null;
-  icon: string | null;
-  ringInQuiet: boolean;
-}
+import type { Reminder, ReminderInput } from "../../../shared/records";
+
+type SavedReminder = Omit<Reminder, "nextFireAt" | "lastFiredAt" | "snoozedUntil" | "createdAt" | "updatedAt">;
 
 export const TITLE_MAX = 120;
 
 // The reminder's own fields, without an id, so saving them makes a new reminder.
-export function asNewInput(r: SavedReminder) {
+export function asNewInput(r: SavedReminder): ReminderInput {
   return {
     title: r.title,
     description: r.description,
@@ -48,7 +33,7 @@ export function copyTitle(title: string): string {
   return Array.from(`${title} (copy)`).slice(0, TITLE_MAX).join("");
 }
 
-export function duplicateInput(r: SavedReminder) {
+export function duplicateInput(r: SavedReminder): ReminderInput {
   return { ...asNewInput(r), title: copyTitle(r.title) };
 }
 

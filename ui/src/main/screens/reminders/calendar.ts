@@ -1,15 +1,12 @@
 // The calendar view: the 42 days shown for a month, the order and look of a day's items,
 // and moving the selection with the arrow keys.
 
+import { parseLocalDate } from "../../../shared/format";
+import type { AgendaItem } from "../../../shared/records";
+
 export const GRID_DAYS = 42;
 
-interface CalendarItem {
-  reminderId: number;
-  kind: string;
-  at: number;
-  status: string;
-  doneCount: number;
-}
+type CalendarItem = Pick<AgendaItem, "reminderId" | "kind" | "at" | "status" | "doneCount">;
 
 // "YYYY-MM-DD" of a local date.
 export function isoDate(d: Date): string {
@@ -18,15 +15,10 @@ export function isoDate(d: Date): string {
   return `${d.getFullYear()}-${mm}-${dd}`;
 }
 
-// Local noon of a "YYYY-MM-DD" date: far from midnight, so adding days never slips into
-// the neighbouring date across a clock change.
-export function parseIso(iso: string): Date {
-  const [y, m, d] = iso.split("-").map(Number);
-  return new Date(y, m - 1, d, 12);
-}
-
+// Taken at local noon, so adding days never slips into the neighbouring date across a
+// clock change.
 export function addDays(iso: string, n: number): string {
-  const d = parseIso(iso);
+  const d = parseLocalDate(iso) ?? new Date(NaN);
   d.setDate(d.getDate() + n);
   return isoDate(d);
 }

@@ -1,9 +1,7 @@
 // The list view's sections: the reminders that are on, by the local day they next ring.
+import type { Reminder } from "../../../shared/records";
 
-interface GroupedReminder {
-  nextFireAt: number | null;
-  snoozedUntil: number | null;
-}
+type GroupedReminder = Pick<Reminder, "nextFireAt" | "snoozedUntil">;
 
 export type GroupKey = "today" | "tomorrow" | "soon" | "later" | "none";
 

@@ -1,14 +1,10 @@
 // Which reminders the screen shows, and in which of its three groups.
+import type { Reminder } from "../../../shared/records";
 
-interface ListedReminder {
-  title: string;
-  description: string;
-  categoryId: number | null;
-  recurrenceType: string;
-  enabled: boolean;
-  nextFireAt: number | null;
-  lastFiredAt: number | null;
-}
+type ListedReminder = Pick<
+  Reminder,
+  "title" | "description" | "categoryId" | "recurrenceType" | "enabled" | "nextFireAt" | "lastFiredAt"
+>;
 
 export type TypeFilter = "all" | number;
 

@@ -1,11 +1,7 @@
+import type { Reminder } from "../../../shared/records";
 import { nextReminder } from "./strip";
 
-interface CardReminder {
-  id: number;
-  enabled: boolean;
-  nextFireAt: number | null;
-  recurrenceType: string;
-}
+type CardReminder = Pick<Reminder, "id" | "enabled" | "nextFireAt" | "recurrenceType">;
 
 export type NextCard<R> =
   | { kind: "on-screen" }

@@ -1,3 +1,4 @@
+import type { AgendaItem, Reminder } from "../../../shared/records";
 import { isFinished, statusLabel } from "./status";
 
 // The "Your day" strip: one column per agenda item. Everything here is a function of the
@@ -8,22 +9,8 @@ export const EDGE_INSET = 8;
 export const EDGE_TOLERANCE = 2;
 export const DRAG_THRESHOLD = 5;
 
-interface StripItem {
-  reminderId: number;
-  kind: string;
-  at: number;
-  status: string;
-  doneCount: number;
-  totalCount: number;
-  intervalMinutes: number | null;
-  nextAt: number | null;
-}
-
-interface ScheduledReminder {
-  id: number;
-  enabled: boolean;
-  nextFireAt: number | null;
-}
+type StripItem = Pick<AgendaItem, "reminderId" | "kind" | "at" | "status" | "doneCount" | "totalCount" | "intervalMinutes" | "nextAt">;
+type ScheduledReminder = Pick<Reminder, "id" | "enabled" | "nextFireAt">;
 
 export type ColumnLook = "done" | "skipped" | "live" | "later";
 
