@@ -19,15 +19,6 @@ export function MonthGrid(props: { value: string | null; today: string; onPick: 
     grid.current?.querySelector<HTMLElement>(`[data-day="${focus}"]`)?.focus();
   }, [focus, view]);
 
-  useEffect(() => {
-    const outside = (e: PointerEvent) => {
-      const host = grid.current?.parentElement;
-      if (host && !host.contains(e.target as Node)) props.onClose();
-    };
-    document.addEventListener("pointerdown", outside, true);
-    return () => document.removeEventListener("pointerdown", outside, true);
-  }, []);
-
   const onKeyDown = (e: KeyboardEvent) => {
     if (e.key === "Escape") {
       e.preventDefault();
@@ -45,7 +36,7 @@ export function MonthGrid(props: { value: string | null; today: string; onPick: 
 
   const atCurrent = isCurrentMonth(view, props.today);
   return (
-    <div class="ed-month" role="dialog" aria-label="Pick a Day" onKeyDown={onKeyDown}>
+    <div class="ed-month" role="group" aria-label="Pick a Day" onKeyDown={onKeyDown}>
       <div class="ed-month-head">
         <button type="button" class="ed-month-nav" aria-label="Previous month" disabled={atCurrent} onClick={() => setView(shiftMonth(view, -1))}>
           <ChevronLeft size={18} aria-hidden="true" />
