@@ -151,6 +151,15 @@ describe("pop-up page", () => {
     expect(slide).toBe("card-in-left");
   });
 
+  it("cuts the entry animation to 1 ms for people who ask for reduced motion", async () => {
+    const s = await e2e.open("notify", { reducedMotion: true, before: (s) => reminder(s, "Breathe", 1) });
+    await expect.poll(() => s.calls("notify_mounted").length).toBe(1);
+    await passAt(s, 1);
+    const card = s.page.locator(".notify-card.entering");
+    await card.waitFor();
+    expect(await card.evaluate((e) => getComputedStyle(e).animationDuration)).toBe("0.001s");
+  });
+
   it("offers gentle snoozes of 2 and 5 minutes to a reminder snoozed twice", async () => {
     const s = await e2e.open("notify", {
       before: (s) => reminder(s, "Take a short walk", 1, { icon: "footprints", categoryId: 1, description: "Just around the block." }),
@@ -165,7 +174,11 @@ describe("pop-up page", () => {
       await card.waitFor();
     }
     expect(await card.getByText("back again (2×)").count()).toBe(1);
+    const before = heights(s).length;
     await card.getByRole("button", { name: "Choose how long to snooze" }).click();
+    // The taller card is reported again, at its new height.
+    const stack = await s.page.locator(".notify-stack").evaluate((e) => Math.ceil(e.getBoundingClientRect().height));
+    await expect.poll(() => heights(s).slice(before)).toEqual([stack]);
     const chips = card.getByRole("group", { name: "Snooze for" }).getByRole("button");
     expect(await chips.allTextContents()).toEqual(["2 min", "5 min"]);
     expect(await chips.first().getAttribute("aria-pressed")).toBe("true");
