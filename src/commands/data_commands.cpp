@@ -75,14 +75,9 @@ CommandReply import_data(const App& app, CommandArgs& args) {
   size_t reminders = 0;
   {
     auto db = app.st.db.lock();
-    const int64_t now = now_seconds(app);
-    auto data = check_backup(std::move(*parsed));
-    if (!data) return std::move(data).take_error();
-    auto current = load_settings(db->get());
-    if (!current) return std::move(current).take_error();
-    data->settings = settings_to_import(std::move(data->settings), *current);
-    if (auto replaced = replace_all_data(db->get(), *data, now); !replaced) return std::move(replaced).take_error();
-    reminders = data->reminders.size();
+    auto imported = import_backup(db->get(), std::move(*parsed), now_seconds(app));
+    if (!imported) return std::move(imported).take_error();
+    reminders = *imported;
     if (auto adopted = adopt_stored_settings(app, db->get()); !adopted) return std::move(adopted).take_error();
   }
 

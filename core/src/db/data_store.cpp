@@ -153,6 +153,16 @@ Status replace_all_data(sqlite3* db, const BackupData& data, int64_t now) {
   return tx->commit();
 }
 
+Result<size_t> import_backup(sqlite3* db, ParsedBackup parsed, int64_t now) {
+  auto data = check_backup(std::move(parsed));
+  if (!data) return std::move(data).take_error();
+  auto current = load_settings(db);
+  if (!current) return std::move(current).take_error();
+  data->settings = settings_to_import(std::move(data->settings), *current);
+  if (auto replaced = replace_all_data(db, *data, now); !replaced) return std::move(replaced).take_error();
+  return data->reminders.size();
+}
+
 Status clear_settled_history(sqlite3* db) {
   return exec_batch(db,
                     "DELETE FROM reminder_history WHERE status NOT IN ('queued','shown','snoozed'); "

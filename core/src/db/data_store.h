@@ -23,6 +23,12 @@ Result<BackupData> read_backup_data(sqlite3* db);
 // known ones is the damaged-backup sentence. The settings are stored as given.
 Status replace_all_data(sqlite3* db, const BackupData& data, int64_t now);
 
+// Checks a parsed backup, keeps this installation's own choices from the stored
+// settings (settings_to_import) and replaces all data with the backup's. The number of
+// reminders in the backup, or the sentence or database message of the first failure,
+// which leaves everything as it was.
+Result<size_t> import_backup(sqlite3* db, ParsedBackup parsed, int64_t now);
+
 // Deletes every settled history row (open ones keep the rows their cards and snoozes
 // act on) and every focus session.
 Status clear_settled_history(sqlite3* db);
