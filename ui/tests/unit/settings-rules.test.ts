@@ -2,23 +2,8 @@ import { describe, expect, it } from "vitest";
 import { largestBackup, notABackup, restoredText, sizeProblem, textProblem, tooBig } from "../../src/main/screens/settings/backup";
 import { crashNoteCount, crashNotesHint } from "../../src/main/screens/settings/crash-notes";
 import { quietHint, toggledDays, workingEdit } from "../../src/main/screens/settings/hours";
-import { sectionOf } from "../../src/main/screens/settings/sections";
 import { updateControl, updateHint } from "../../src/main/screens/settings/update-row";
 import type { UpdateStatus } from "../../src/shared/records";
-
-describe("stored section", () => {
-  it.each([
-    ["schedule", "schedule"],
-    ["data", "data"],
-    ["app", "app"],
-    ["screen", "screen"],
-    ["advanced", "screen"],
-    ["", "screen"],
-    [null, "screen"],
-  ])("%j opens %s", (stored, id) => {
-    expect(sectionOf(stored)).toBe(id);
-  });
-});
 
 describe("working hours", () => {
   const stored = { workingStart: "09:00", workingEnd: "18:00" };

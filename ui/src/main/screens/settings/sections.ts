@@ -1,5 +1,7 @@
-// The four sections of Settings and the one kept from last time.
-export type SectionId = "screen" | "schedule" | "app" | "data";
+// The four sections of Settings; the stored choice is read with the page's local keys.
+import type { settingsSections } from "../../store-local";
+
+export type SectionId = (typeof settingsSections)[number];
 
 export const sections: readonly { id: SectionId; label: string; hint: string }[] = [
   { id: "screen", label: "On screen", hint: "Position, sound, snooze" },
@@ -7,9 +9,3 @@ export const sections: readonly { id: SectionId; label: string; hint: string }[]
   { id: "app", label: "App", hint: "Look, startup, help" },
   { id: "data", label: "Your data", hint: "Back up and clean up" },
 ];
-
-export const sectionKey = "kivra.settings.section";
-
-export function sectionOf(stored: string | null | undefined): SectionId {
-  return sections.find((s) => s.id === stored)?.id ?? "screen";
-}
