@@ -24,7 +24,7 @@ async function at(s: Session, seconds: number) {
 
 describe("focus screen", () => {
   it("starts, pauses, resumes and resets a session, and a reload mid-session shows the same time", async () => {
-    const s = await e2e.open("main", { colorScheme: "light" });
+    const s = await e2e.open("main", { colorScheme: "light", viewport: { width: 1120, height: 960 } });
     await openFocus(s);
     await at(s, s.now);
     expect(await ringLabel(s)).toBe("Ready: 25:00 left");

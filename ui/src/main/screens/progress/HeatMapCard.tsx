@@ -7,7 +7,8 @@ export function HeatMapCard(props: { history: HistoryEntry[]; days: StatsDay[] }
     <section class="progress-card progress-heat" aria-labelledby="heat-title">
       <h2 id="heat-title">When you take care of yourself</h2>
       <p class="progress-sub">Reminders marked done, by time of day</p>
-      <div class="heat" role="img" aria-label={map.label}>
+      {/* Focusable, so the week's summary can be reached from the keyboard like the rest of the screen. */}
+      <div class="heat" role="img" aria-label={map.label} tabIndex={0}>
         <span />
         {map.columns.map((c, i) => (
           <span key={i} class={`heat-col${i === map.columns.length - 1 ? " today" : ""}`}>

@@ -119,11 +119,11 @@ function BackupRows() {
 }
 
 // A button that asks once more before it acts.
-function Confirmed(props: { label: string; confirm: string; run: () => Promise<unknown> }) {
+function Confirmed(props: { label: string; confirm: string; danger?: boolean; run: () => Promise<unknown> }) {
   const [asking, setAsking] = useState(false);
   if (!asking)
     return (
-      <button type="button" class="w-button" onClick={() => setAsking(true)}>
+      <button type="button" class={`w-button${props.danger ? " danger" : ""}`} onClick={() => setAsking(true)}>
         {props.label}
       </button>
     );
@@ -166,7 +166,7 @@ export function DataSection() {
         <Row
           title="Reset Ilvane"
           hint="Deletes everything and restores the starter reminders."
-          control={() => <Confirmed label="Reset Ilvane…" confirm="Reset Everything" run={() => wipe(resetAll, "Ilvane was reset")} />}
+          control={() => <Confirmed label="Reset Ilvane…" danger confirm="Reset Everything" run={() => wipe(resetAll, "Ilvane was reset")} />}
         />
       </Group>
       <p class="set-closing">
