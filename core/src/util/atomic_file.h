@@ -1,7 +1,5 @@
 #pragma once
-// Writing a whole file so that readers see either the old content or the new one:
-// the bytes go to a private temporary file in the same folder, which is then renamed
-// over the final name. A symbolic link at the final name is replaced, never followed.
+// Whole-file writes that a reader never sees half done and a crash never leaves torn.
 
 #include <sys/types.h>
 
@@ -12,8 +10,10 @@
 
 namespace ilvane {
 
-// The folder must exist. A failure carries the file system's message; the final name
-// is then left as it was.
-Status write_file_atomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode = 0600);
+// Writes `bytes` to a new file beside `path` (created exclusively with `mode`), syncs it
+// and renames it over `path`. A symbolic link at `path` is replaced, not followed. On
+// any failure the temporary file is removed and the error is the system's message.
+Status write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
+                             mode_t mode = 0600);
 
 }  // namespace ilvane

@@ -74,20 +74,7 @@ class DataStoreTest : public testing::StoreTest {
     return d;
   }
 
-  std::string rows(const std::string& sql) {
-    auto st = Stmt::prepare(db(), sql);
-    EXPECT_TRUE(st.ok()) << st.error();
-    std::string out;
-    if (!st) return out;
-    for (;;) {
-      auto row = st->step();
-      if (!row.ok() || !*row) break;
-      for (int c = 0; c < sqlite3_column_count(st->raw()); ++c)
-        out += (st->is_null(c) ? std::string("NULL") : st->text(c)) + "|";
-      out += "\n";
-    }
-    return out;
-  }
+  std::string rows(const std::string& sql) { return testing::query_rows(db(), sql); }
 };
 
 TEST_F(DataStoreTest, ReplacingStoresEveryRecordAsTheBackupHasIt) {

@@ -70,15 +70,7 @@ class ExportImport : public BackupTest {
           "SELECT * FROM reminder_history ORDER BY id", "SELECT * FROM focus_sessions ORDER BY id",
           "SELECT * FROM settings ORDER BY key"}) {
       auto db = st->db.lock();
-      auto q = Stmt::prepare(db->get(), sql);
-      EXPECT_TRUE(q.ok()) << q.error();
-      for (;;) {
-        auto row = q->step();
-        if (!row.ok() || !*row) break;
-        for (int c = 0; c < sqlite3_column_count(q->raw()); ++c)
-          out += (q->is_null(c) ? std::string("NULL") : q->text(c)) + "|";
-        out += "\n";
-      }
+      out += query_rows(db->get(), sql);
     }
     return out;
   }
