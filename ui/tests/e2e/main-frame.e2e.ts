@@ -27,6 +27,7 @@ describe("main frame", () => {
 
   it("shows the start failure screen when bootstrap fails", async () => {
     const s = await e2e.open("main", {
+      colorScheme: "light",
       // Everything else goes to the driver; only the start is refused, as a database
       // that cannot be read would refuse it.
       before: (s) =>
@@ -42,6 +43,9 @@ describe("main frame", () => {
     expect(await s.page.locator("header.top-bar").count()).toBe(0);
     await s.page.waitForTimeout(300);
     expect(s.invocations).toHaveLength(0);
+    await s.shot("cant-start");
+    await s.page.emulateMedia({ colorScheme: "dark" });
+    await s.page.locator('html[data-theme="dark"]').waitFor({ state: "attached" });
     await s.shot("cant-start");
   });
 
