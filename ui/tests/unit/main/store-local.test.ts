@@ -16,15 +16,24 @@ describe("local storage", () => {
   });
 
   it("treats a storage that refuses as empty and drops refused writes", () => {
-    vi.spyOn(Storage.prototype, "getItem").mockImplementation(() => {
-      throw new DOMException("denied", "SecurityError");
-    });
-    vi.spyOn(Storage.prototype, "setItem").mockImplementation(() => {
-      throw new DOMException("full", "QuotaExceededError");
-    });
+    const refusing = {
+      getItem: () => {
+        throw new DOMException("denied", "SecurityError");
+      },
+      setItem: () => {
+        throw new DOMException("full", "QuotaExceededError");
+      },
+    };
+    vi.spyOn(window, "localStorage", "get").mockReturnValue(refusing as unknown as Storage);
     expect(() => writeLocal(localKeys.tour, "done")).not.toThrow();
     expect(readLocal(localKeys.tour)).toBeNull();
     expect(readChoice(localKeys.remindersView, remindersViews)).toBe("calendar");
+    // A storage switched off altogether throws on being reached at all.
+    vi.spyOn(window, "localStorage", "get").mockImplementation(() => {
+      throw new DOMException("off", "SecurityError");
+    });
+    expect(readLocal(localKeys.tour)).toBeNull();
+    expect(() => writeLocal(localKeys.tour, "done")).not.toThrow();
   });
 
   it("names the missed-reminders notice by the browser's date of today", () => {
