@@ -98,7 +98,7 @@ export function openEditor(
       idea: null,
     };
   }
-  const template = req.template ? IDEAS.indexOf(req.template) : -1;
+  const template = req.template ? IDEAS.findIndex((i) => i.title === req.template!.title) : -1;
   return template >= 0 ? toggleIdea(state, template, categories, s, now) : state;
 }
 
