@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/shell.h"
 #include "state/app_state.h"
+#include "util/saturating.h"
 
 namespace ilvane {
 
@@ -92,7 +93,7 @@ void start_focus_phase(const App& app, std::string_view name, std::optional<int6
     f->running = true;
     f->durationMs = f->remainingMs = length * kMinuteMs;
     f->startedAt = now;
-    f->endsAt = now + f->durationMs;
+    f->endsAt = add_saturating(now, f->durationMs);
   }
   if (phase == "focus") track_usage(app.st, "focus_started", "");
   broadcast_focus_state(app);
@@ -110,7 +111,7 @@ void pause_focus(const App& app) {
   {
     auto f = app.st.focus.lock();
     if (f->running && f->endsAt) {
-      f->remainingMs = std::max<int64_t>(*f->endsAt - now_millis(app), 0);
+      f->remainingMs = std::max<int64_t>(sub_saturating(*f->endsAt, now_millis(app)), 0);
       f->running = false;
       f->endsAt.reset();
     }
@@ -123,7 +124,7 @@ void resume_focus(const App& app) {
     auto f = app.st.focus.lock();
     if (!f->running && f->phase != "idle") {
       f->running = true;
-      f->endsAt = now_millis(app) + f->remainingMs;
+      f->endsAt = add_saturating(now_millis(app), f->remainingMs);
     }
   }
   broadcast_focus_state(app);

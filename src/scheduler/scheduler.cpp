@@ -25,6 +25,7 @@
 #include "schedule/slots.h"
 #include "scheduler/wake.h"
 #include "state/app_state.h"
+#include "util/saturating.h"
 
 namespace ilvane {
 
@@ -338,8 +339,9 @@ int64_t run_pass(const App& app, PassBases& bases) {
   if (!candidate) return kLongestWaitMs;
   if (*candidate <= now_ms) return kDueRetryWaitMs;
   // Differences of far-apart instants are capped before adding the margin.
-  if (*candidate - now_ms > kLongestWaitMs) return kLongestWaitMs;
-  return std::min(*candidate - now_ms + kWakeMarginMs, kLongestWaitMs);
+  const int64_t until = sub_saturating(*candidate, now_ms);
+  if (until > kLongestWaitMs) return kLongestWaitMs;
+  return std::min(until + kWakeMarginMs, kLongestWaitMs);
 }
 
 Status start_scheduler(const App& app) {

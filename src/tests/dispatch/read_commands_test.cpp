@@ -32,6 +32,13 @@ TEST_F(DriverTest, AgendaRangeClampsItsDayCountAndRunsOnAcrossMonthsAndYears) {
             (std::vector<std::string>{"2028-02-28", "2028-02-29"}));
 }
 
+TEST_F(DriverTest, AgendaRangeStopsAtTheLastDayOfTheCalendar) {
+  EXPECT_EQ(dates_of(ok("agenda_range", {{"start", "9999-12-30"}, {"days", 5}})),
+            (std::vector<std::string>{"9999-12-30", "9999-12-31"}));
+  EXPECT_EQ(dates_of(ok("agenda_range", {{"start", "9999-12-31"}, {"days", 2}})),
+            (std::vector<std::string>{"9999-12-31"}));
+}
+
 TEST_F(DriverTest, AgendaRangeRefusesDatesThatDoNotRead) {
   for (const char* start : {"20.11.2026", "2026-02-30", "", "2026-11-20x"})
     EXPECT_EQ(fails("agenda_range", {{"start", start}, {"days", 3}}), "Date must look like 2026-11-20.") << start;
