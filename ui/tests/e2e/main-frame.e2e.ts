@@ -65,6 +65,15 @@ describe("main frame", () => {
     expect(s.calls("agenda_today")).toHaveLength(2);
   });
 
+  it("refreshes every minute and whenever the page is shown again", async () => {
+    const s = await e2e.open("main");
+    await ready(s);
+    await s.page.clock.runFor(60_000);
+    await expect.poll(() => s.calls("list_reminders").length).toBe(2);
+    await s.page.evaluate(() => document.dispatchEvent(new Event("visibilitychange")));
+    await expect.poll(() => s.calls("list_reminders").length).toBe(3);
+  });
+
   it("routes by hash and keyboard, ignores Alt, and hides the window on Ctrl+W", async () => {
     const s = await e2e.open("main");
     await ready(s);
@@ -114,6 +123,8 @@ describe("main frame", () => {
     const focused = () => s.page.evaluate(() => document.activeElement?.textContent);
     expect(await focused()).toBe("30 Minutes");
     await s.shot("pause-menu");
+    await s.theme("dark");
+    await s.shot("pause-menu");
     await s.page.keyboard.press("ArrowUp");
     expect(await focused()).toBe("Until Tomorrow9:00 AM");
     await s.page.keyboard.press("ArrowDown");
@@ -129,6 +140,8 @@ describe("main frame", () => {
     await paused.waitFor();
     expect(await paused.getAttribute("title")).toBe("Change or end the pause");
     expect(s.calls("pause")[0].args).toEqual({ length: "60" });
+    await s.shot("paused");
+    await s.theme("light");
     await s.shot("paused");
 
     await paused.click();
