@@ -1,5 +1,5 @@
 import { ChevronLeft, ChevronRight } from "lucide-preact";
-import { useEffect, useRef, useState } from "preact/hooks";
+import { useLayoutEffect, useRef, useState } from "preact/hooks";
 import { parseLocalDate, weekdayInitials, weekdayNames } from "../../shared/format";
 import { isCurrentMonth, monthDays, monthOf, moveDay, shiftMonth } from "./month";
 
@@ -12,10 +12,16 @@ const dayLabel = (iso: string) =>
 export function MonthGrid(props: { value: string | null; today: string; onPick: (iso: string) => void; onClose: () => void }) {
   const start = props.value && props.value >= props.today ? props.value : props.today;
   const [view, setView] = useState(() => monthOf(start));
-  const [focus, setFocus] = useState(start);
+  const [focus, setFocusState] = useState(start);
+  // Keys can come faster than the grid redraws; each one moves on from the last.
+  const current = useRef(start);
+  const setFocus = (iso: string) => {
+    current.current = iso;
+    setFocusState(iso);
+  };
   const grid = useRef<HTMLDivElement>(null);
 
-  useEffect(() => {
+  useLayoutEffect(() => {
     grid.current?.querySelector<HTMLElement>(`[data-day="${focus}"]`)?.focus();
   }, [focus, view]);
 
@@ -28,10 +34,9 @@ export function MonthGrid(props: { value: string | null; today: string; onPick: 
     }
     if (!["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown"].includes(e.key)) return;
     e.preventDefault();
-    const next = moveDay(focus, e.key, props.today);
+    const next = moveDay(current.current, e.key, props.today);
     setFocus(next);
-    const m = monthOf(next);
-    if (m.year !== view.year || m.month !== view.month) setView(m);
+    setView(monthOf(next));
   };
 
   const atCurrent = isCurrentMonth(view, props.today);
