@@ -32,7 +32,7 @@ export function modeOf(req: EditorRequest): EditorMode {
   return req.reuse ? "reuse" : "edit";
 }
 
-function fromReminder(r: Reminder): EditorForm {
+export function fromReminder(r: Reminder): EditorForm {
   return {
     id: r.id,
     title: r.title,

@@ -25,7 +25,7 @@ import { afterAll, afterEach, beforeAll, expect } from "vitest";
 const uiDir = resolve(import.meta.dirname, "../../..");
 const env = (name: string, fallback: string) => process.env[name] || fallback;
 const driverPath = () => env("ILVANE_DISPATCH", join(uiDir, "../build/tools/dispatch/ilvane-dispatch"));
-const distDir = () => env("ILVANE_UI_DIST", join(uiDir, "../build/src/ui-dist"));
+export const distDir = () => env("ILVANE_UI_DIST", join(uiDir, "../build/src/ui-dist"));
 const shotsDir = () => env("ILVANE_UI_SHOTS", join(uiDir, "../build/ui-shots"));
 
 // The pages' zone and locale, shared by the driver and the browser.
