@@ -7,7 +7,7 @@ import { countdown } from "../shared/format";
 import { colorStyle } from "../shared/palette";
 import { Picture } from "../shared/picture";
 import { useTheme } from "../shared/theme";
-import { timerView } from "./view";
+import { type TimerView, timerView } from "./view";
 
 const tickMs = 250;
 const ringRadius = 13.5;
@@ -31,7 +31,11 @@ export function Timer() {
   useTheme("system");
 
   const view = timerView(state, now);
-  if (!view) return null;
+  // The stage stays, empty, while resting; the pill comes and goes on it.
+  return <div class="timer-stage">{view ? <Pill view={view} setState={setState} /> : null}</div>;
+}
+
+function Pill({ view, setState }: { view: TimerView; setState: (s: FocusState) => void }) {
 
   const send = (command: "focus_pause" | "focus_resume" | "focus_reset") =>
     invoke(command).then(setState, () => {});

@@ -57,6 +57,12 @@ describe("pop-up page", () => {
     await card.waitFor();
     await expect.poll(() => heights(s).at(-1)).toBeGreaterThan(100);
     expect(await card.getByRole("heading").textContent()).toBe("Drink a glass of water");
+    // Its 3D icon is decorative and cannot be dragged out of the card.
+    expect(await card.locator("img").evaluate((i: HTMLImageElement) => [i.alt, i.draggable, i.naturalWidth > 0])).toEqual([
+      "",
+      false,
+      true,
+    ]);
     for (const theme of ["light", "dark"] as const) {
       await s.theme(theme);
       await s.shot("one-card", { clip: ".notify-stack" });
