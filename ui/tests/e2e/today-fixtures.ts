@@ -65,7 +65,7 @@ export async function answerCard(s: Session, title: string, action: string) {
 export async function busyDay(s: Session) {
   await save(s, daily("Morning pages", ["08:00"], { description: "Three pages, no editing." }));
   await save(s, daily("Stand-up notes", ["09:30"]));
-  await save(s, every("Drink water 💧", 60, { description: "A few sips now keeps the afternoon slump away.", icon: "droplet", gradientId: "sky" }));
+  await save(s, every("Drink water", 60, { description: "A few sips now keeps the afternoon slump away.", icon: "droplet", gradientId: "sky" }));
   await save(s, daily("Take a lunch break", ["13:00"], { icon: "utensils", gradientId: "peach" }));
   await save(s, daily("Stretch your body", ["11:30", "16:00"], { icon: "person-standing", gradientId: "mint" }));
   await save(s, once("Pay the rent", "2026-12-17", "18:30", { icon: "receipt", gradientId: "butter" }));
@@ -78,10 +78,10 @@ export async function busyDay(s: Session) {
   await answerCard(s, "Stand-up notes", "dismiss");
   await at(s, dec(17, 10, 0));
   await s.pass();
-  await answerCard(s, "Drink water 💧", "done");
+  await answerCard(s, "Drink water", "done");
   await at(s, dec(17, 11, 0));
   await s.pass();
-  await answerCard(s, "Drink water 💧", "done");
+  await answerCard(s, "Drink water", "done");
   await at(s, dec(17, 11, 20));
 }
 
