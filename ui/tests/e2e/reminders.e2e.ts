@@ -101,6 +101,15 @@ describe("Reminders", () => {
   it("turns a reminder off and back on with Undo", async () => {
     const s = await e2e.open("main", { before: async (s) => void (await save(s, daily("Neck rolls", ["11:00"]))) });
     await openReminders(s, "list");
+    // A right-click asks the program for its own menu; the browser's stays away.
+    const tile = s.page.locator(".tile", { hasText: "Neck rolls" });
+    const prevented = tile.evaluate(
+      (el) => new Promise<boolean>((done) => el.addEventListener("contextmenu", (e) => setTimeout(() => done(e.defaultPrevented)), { once: true })),
+    );
+    await tile.click({ button: "right" });
+    expect(await prevented).toBe(true);
+    expect(s.shellCalls).toContain("popup-menu");
+
     await s.page.getByRole("switch", { name: "Turn off Neck rolls" }).click();
     await s.page.getByText("“Neck rolls” is resting").waitFor();
     await s.page.getByRole("switch", { name: "Turn on Neck rolls" }).waitFor();
