@@ -52,6 +52,7 @@ export function App(props: { start?: () => Promise<Boot> }) {
 }
 
 function CantStart(props: { text: string }) {
+  useTheme("system");
   return (
     <main class="cant-start">
       <Picture name="cant-start" kind="illustration" />

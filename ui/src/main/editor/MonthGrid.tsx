@@ -1,5 +1,5 @@
 import { ChevronLeft, ChevronRight } from "lucide-preact";
-import { useEffect, useRef, useState } from "preact/hooks";
+import { useLayoutEffect, useRef, useState } from "preact/hooks";
 import { parseLocalDate, weekdayInitials, weekdayNames } from "../../shared/format";
 import { isCurrentMonth, monthDays, monthOf, moveDay, shiftMonth } from "./month";
 
@@ -12,21 +12,18 @@ const dayLabel = (iso: string) =>
 export function MonthGrid(props: { value: string | null; today: string; onPick: (iso: string) => void; onClose: () => void }) {
   const start = props.value && props.value >= props.today ? props.value : props.today;
   const [view, setView] = useState(() => monthOf(start));
-  const [focus, setFocus] = useState(start);
+  const [focus, setFocusState] = useState(start);
+  // Keys can come faster than the grid redraws; each one moves on from the last.
+  const current = useRef(start);
+  const setFocus = (iso: string) => {
+    current.current = iso;
+    setFocusState(iso);
+  };
   const grid = useRef<HTMLDivElement>(null);
 
-  useEffect(() => {
+  useLayoutEffect(() => {
     grid.current?.querySelector<HTMLElement>(`[data-day="${focus}"]`)?.focus();
   }, [focus, view]);
-
-  useEffect(() => {
-    const outside = (e: PointerEvent) => {
-      const host = grid.current?.parentElement;
-      if (host && !host.contains(e.target as Node)) props.onClose();
-    };
-    document.addEventListener("pointerdown", outside, true);
-    return () => document.removeEventListener("pointerdown", outside, true);
-  }, []);
 
   const onKeyDown = (e: KeyboardEvent) => {
     if (e.key === "Escape") {
@@ -37,15 +34,14 @@ export function MonthGrid(props: { value: string | null; today: string; onPick: 
     }
     if (!["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown"].includes(e.key)) return;
     e.preventDefault();
-    const next = moveDay(focus, e.key, props.today);
+    const next = moveDay(current.current, e.key, props.today);
     setFocus(next);
-    const m = monthOf(next);
-    if (m.year !== view.year || m.month !== view.month) setView(m);
+    setView(monthOf(next));
   };
 
   const atCurrent = isCurrentMonth(view, props.today);
   return (
-    <div class="ed-month" role="dialog" aria-label="Pick a Day" onKeyDown={onKeyDown}>
+    <div class="ed-month" role="group" aria-label="Pick a Day" onKeyDown={onKeyDown}>
       <div class="ed-month-head">
         <button type="button" class="ed-month-nav" aria-label="Previous month" disabled={atCurrent} onClick={() => setView(shiftMonth(view, -1))}>
           <ChevronLeft size={18} aria-hidden="true" />

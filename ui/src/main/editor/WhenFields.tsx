@@ -57,23 +57,21 @@ function OnceDate(p: Props) {
         <Chip pressed={date === tomorrow} onClick={() => p.set({ scheduledDate: tomorrow })}>
           Tomorrow
         </Chip>
-        <span class="ed-pick-host">
-          <Chip pressed={other} onClick={() => setPicking((v) => !v)}>
-            {other ? shortDate(parseLocalDate(date!)!) : "Pick a Day"}
-          </Chip>
-          {picking ? (
-            <MonthGrid
-              value={date}
-              today={today}
-              onPick={(iso) => {
-                p.set({ scheduledDate: iso });
-                setPicking(false);
-              }}
-              onClose={() => setPicking(false)}
-            />
-          ) : null}
-        </span>
+        <Chip pressed={other} onClick={() => setPicking((v) => !v)}>
+          {other ? shortDate(parseLocalDate(date!)!) : "Pick a Day"}
+        </Chip>
       </div>
+      {picking ? (
+        <MonthGrid
+          value={date}
+          today={today}
+          onPick={(iso) => {
+            p.set({ scheduledDate: iso });
+            setPicking(false);
+          }}
+          onClose={() => setPicking(false)}
+        />
+      ) : null}
     </Field>
   );
 }

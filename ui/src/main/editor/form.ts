@@ -197,8 +197,11 @@ export function toInput(form: EditorForm, s: ScheduleSettings): ReminderInput {
     title: form.title.trim(),
     description: form.description.trim(),
     scheduledTimes: times,
-    // The page shows an empty custom gap as the usual hour; that is what gets stored.
-    intervalMinutes: interval ? (form.intervalMinutes ?? DEFAULT_INTERVAL) : form.intervalMinutes,
+    // The page shows an empty custom gap as the usual hour; that is what gets stored. Other
+    // kinds keep no gap or window, so none is sent.
+    intervalMinutes: interval ? (form.intervalMinutes ?? DEFAULT_INTERVAL) : null,
+    windowStart: interval ? form.windowStart : null,
+    windowEnd: interval ? form.windowEnd : null,
     ringInQuiet: form.ringInQuiet && quietTimes(form, s).length > 0,
   };
 }

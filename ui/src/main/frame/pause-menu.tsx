@@ -38,8 +38,12 @@ export function PauseMenu(props: { trigger: HTMLElement; onClose: () => void }) 
     const top = below ? t.bottom + GAP : Math.max(GAP, t.top - GAP - h);
     const left = Math.min(Math.max(GAP, t.right - w), window.innerWidth - w - GAP);
     setPlace({ top, left });
-    el.querySelector<HTMLElement>("[role=menuitem]")?.focus();
   }, [props.trigger]);
+
+  // Focus waits until the menu is placed: a hidden item cannot take it.
+  useLayoutEffect(() => {
+    if (place) menu.current!.querySelector<HTMLElement>("[role=menuitem]")?.focus();
+  }, [place !== null]);
 
   useLayoutEffect(() => {
     const outside = (e: PointerEvent) => {

@@ -135,9 +135,11 @@ describe("changing type, colour and kind", () => {
 });
 
 describe("saving", () => {
-  it("sends no times for an interval, an hour for an empty gap, sorted unique times otherwise", () => {
+  it("sends no times for an interval, an hour for an empty gap; sorted unique times and no gap otherwise", () => {
     expect(toInput(form({ recurrenceType: "interval", intervalMinutes: null, scheduledTimes: ["10:00"] }), settings)).toMatchObject({ scheduledTimes: [], intervalMinutes: 60 });
-    expect(toInput(form({ title: "  Tea ", scheduledTimes: ["12:00", "", "08:00", "12:00"] }), settings)).toMatchObject({ title: "Tea", scheduledTimes: ["08:00", "12:00"] });
+    expect(
+      toInput(form({ title: "  Tea ", scheduledTimes: ["12:00", "", "08:00", "12:00"], intervalMinutes: 45, windowStart: "09:00", windowEnd: "10:00" }), settings),
+    ).toMatchObject({ title: "Tea", scheduledTimes: ["08:00", "12:00"], intervalMinutes: null, windowStart: null, windowEnd: null });
   });
 
   it("keeps ringing in quiet hours only while a time is quiet", () => {
