@@ -92,8 +92,7 @@ describe("Reminders", () => {
     await s.page.getByRole("button", { name: /^Thursday, December 31 2026/ }).click();
     await s.page.keyboard.press("ArrowDown");
     await s.page.getByRole("heading", { name: "January 2027" }).waitFor();
-    const focused = await s.page.evaluate(() => document.activeElement?.getAttribute("data-day"));
-    expect(focused).toBe("2027-01-07");
+    await expect.poll(() => s.page.evaluate(() => document.activeElement?.getAttribute("data-day"))).toBe("2027-01-07");
     await s.page.getByRole("region", { name: "Calendar" }).getByRole("button", { name: "Today" }).click();
     await s.page.getByRole("heading", { name: "December 2026" }).waitFor();
   });
