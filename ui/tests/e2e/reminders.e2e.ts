@@ -1,15 +1,8 @@
 import { describe, expect, it } from "vitest";
 import { type Session, useBrowser } from "./support/harness";
-import { at, busyDay, daily, dec, every, once, save } from "./today-fixtures";
+import { at, busyDay, daily, dec, every, once, save, shots } from "./today-fixtures";
 
 const e2e = useBrowser();
-
-async function shots(s: Session, state: string) {
-  await s.shot(state);
-  await s.theme("light");
-  await s.shot(state);
-  await s.theme("dark");
-}
 
 async function openReminders(s: Session, view: "calendar" | "list" = "calendar") {
   s.page.setDefaultTimeout(8_000);
