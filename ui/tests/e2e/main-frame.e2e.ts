@@ -104,7 +104,7 @@ describe("main frame", () => {
   it("keeps three toasts at most", async () => {
     const s = await e2e.open("main");
     await ready(s);
-    await s.page.getByRole("button", { name: "New reminder" }).click();
+    await s.page.getByRole("button", { name: "New reminder", exact: true }).click();
     const preview = s.page.getByRole("button", { name: "Preview on Screen" });
     for (let i = 0; i < 4; i++) await preview.click();
     await expect.poll(() => s.calls("preview_notification").length).toBe(4);

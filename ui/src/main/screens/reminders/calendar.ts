@@ -1,27 +1,12 @@
 // The calendar view: the 42 days shown for a month, the order and look of a day's items,
 // and moving the selection with the arrow keys.
 
-import { parseLocalDate } from "../../../shared/format";
 import type { AgendaItem } from "../../../shared/records";
+import { addDays, isoDate } from "../../editor/clock";
 
 export const GRID_DAYS = 42;
 
 type CalendarItem = Pick<AgendaItem, "reminderId" | "kind" | "at" | "status" | "doneCount">;
-
-// "YYYY-MM-DD" of a local date.
-export function isoDate(d: Date): string {
-  const mm = String(d.getMonth() + 1).padStart(2, "0");
-  const dd = String(d.getDate()).padStart(2, "0");
-  return `${d.getFullYear()}-${mm}-${dd}`;
-}
-
-// Taken at local noon, so adding days never slips into the neighbouring date across a
-// clock change.
-export function addDays(iso: string, n: number): string {
-  const d = parseLocalDate(iso) ?? new Date(NaN);
-  d.setDate(d.getDate() + n);
-  return isoDate(d);
-}
 
 // The Monday on or before the first of the month (month 0-based).
 export function gridStart(year: number, month: number): string {
