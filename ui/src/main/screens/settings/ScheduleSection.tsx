@@ -1,25 +1,17 @@
 // "Schedule": pausing, working hours and quiet hours.
-import { useEffect, useRef, useState } from "preact/hooks";
+import { useRef, useState } from "preact/hooks";
 import { timeOf, weekdayInitials, weekdayNames } from "../../../shared/format";
 import type { Settings } from "../../../shared/records";
 import { Switch } from "../../../shared/widgets";
 import { Chip } from "../../editor/Chip";
 import { PauseMenu } from "../../frame/pause-menu";
+import { useNowSeconds } from "../../frame/top-bar";
 import { useStore, useStoreState } from "../../store";
 import { endBeforeStart, quietHint, toggledDays, workingEdit } from "./hours";
 import { Group, Row } from "./rows";
 
-function useNow(everyMs: number): number {
-  const [now, setNow] = useState(() => Date.now() / 1000);
-  useEffect(() => {
-    const timer = window.setInterval(() => setNow(Date.now() / 1000), everyMs);
-    return () => window.clearInterval(timer);
-  }, [everyMs]);
-  return now;
-}
-
 function PauseRow(props: { settings: Settings }) {
-  const now = useNow(30_000);
+  const now = useNowSeconds(30_000);
   const button = useRef<HTMLButtonElement>(null);
   const [open, setOpen] = useState(false);
   const until = props.settings.pausedUntil;
