@@ -1,5 +1,5 @@
 // "Schedule": pausing, working hours and quiet hours.
-import { useRef, useState } from "preact/hooks";
+import { useEffect, useRef, useState } from "preact/hooks";
 import { timeOf, weekdayInitials, weekdayNames } from "../../../shared/format";
 import type { Settings } from "../../../shared/records";
 import { Switch } from "../../../shared/widgets";
@@ -51,6 +51,11 @@ function WorkingHours(props: { settings: Settings }) {
   // The fields keep what was typed, valid or not, until it makes a proper day.
   const [start, setStart] = useState(settings.workingStart);
   const [end, setEnd] = useState(settings.workingEnd);
+  // A change from elsewhere (a restore, a reset) replaces what the fields hold.
+  useEffect(() => {
+    setStart(settings.workingStart);
+    setEnd(settings.workingEnd);
+  }, [settings.workingStart, settings.workingEnd]);
   const edit = workingEdit(start, end, settings);
   const change = (s: string, e: string) => {
     setStart(s);
@@ -100,6 +105,10 @@ function QuietHours(props: { settings: Settings }) {
   const { settings } = props;
   const [start, setStart] = useState(settings.quietStart);
   const [end, setEnd] = useState(settings.quietEnd);
+  useEffect(() => {
+    setStart(settings.quietStart);
+    setEnd(settings.quietEnd);
+  }, [settings.quietStart, settings.quietEnd]);
   // Every change is stored as it is made; an emptied field waits for a time.
   const change = (key: "quietStart" | "quietEnd", value: string) => {
     (key === "quietStart" ? setStart : setEnd)(value);
