@@ -60,6 +60,7 @@ try:
                 return {label: card && card.getAttribute('aria-label'),
                         height: stack ? Math.ceil(stack.getBoundingClientRect().height) : 0,
                         visible: document.visibilityState === 'visible',
+                        settled: document.getAnimations().every(a => a.playState !== 'running'),
                         windowHeight: window.innerHeight};""", "args": []})
 
         shown = poll(page_state, lambda s: s["label"] and s["visible"] and abs(s["windowHeight"] - s["height"]) <= 1)
@@ -67,6 +68,8 @@ try:
         check(shown["height"] > 0 and shown["visible"] and abs(shown["windowHeight"] - shown["height"]) <= 1,
               f"the page reports a height above 0 and the window is shown at that height ({shown})")
 
+        # A card still sliding in is not where a click would land yet.
+        poll(page_state, lambda s: s["settled"])
         done = driver.request("POST", S + "/element", {"using": "css selector", "value": ".ncard-primary"})
         element = next(iter(done.values()))
         driver.request("POST", S + f"/element/{element}/click", {})

@@ -56,6 +56,8 @@ describe("pop-up page", () => {
     const card = s.page.getByRole("article", { name: "Reminder: Drink a glass of water" });
     await card.waitFor();
     await expect.poll(() => heights(s).at(-1)).toBeGreaterThan(100);
+    const stack = await s.page.locator(".notify-stack").boundingBox();
+    expect([stack?.width, Math.ceil(stack?.height ?? 0)]).toEqual([356, heights(s).at(-1)]);
     expect(await card.getByRole("heading").textContent()).toBe("Drink a glass of water");
     // Its 3D icon is decorative and cannot be dragged out of the card.
     expect(await card.locator("img").evaluate((i: HTMLImageElement) => [i.alt, i.draggable, i.naturalWidth > 0])).toEqual([

@@ -13,6 +13,11 @@ describe("built pages", () => {
     const s = await e2e.open(name);
     await s.page.waitForLoadState("networkidle");
     expect(await s.page.locator("#root").count()).toBe(1);
+    // The pop-up and the timer float over the desktop: nothing behind their content.
+    const backdrop = await s.page.evaluate(() =>
+      [document.documentElement, document.body].map((e) => getComputedStyle(e).backgroundColor),
+    );
+    if (name !== "main") expect(backdrop).toEqual(["rgba(0, 0, 0, 0)", "rgba(0, 0, 0, 0)"]);
   });
 
   it("carry no inline script or style and name no other origin", () => {

@@ -17,6 +17,8 @@ describe("timer page", () => {
     await pill(s).waitFor();
     expect(await s.page.getByRole("heading", { name: "Focus timer" }).count()).toBe(1);
     expect(await reads(s)).toMatch(/^2[45]:\d\d\nFocus$/);
+    // A 220 x 44 pill in the middle of the 232 x 60 window.
+    expect(await pill(s).boundingBox()).toEqual({ x: 6, y: 8, width: 220, height: 44 });
 
     await s.clock(s.now + 10 * 60);
     await expect.poll(() => reads(s)).toMatch(/^1[45]:\d\d\nFocus$/);
