@@ -1,6 +1,7 @@
 import type { Locator } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import type { Category, Reminder, ReminderInput } from "../../src/shared/records";
+import { fromReminder } from "../../src/main/editor/form";
 import { exposeStore } from "./support/main-store";
 import { type Session, useBrowser } from "./support/harness";
 
@@ -35,23 +36,11 @@ async function saveDaily(s: Session, input: Partial<ReminderInput>): Promise<Rem
   });
 }
 
-const ownFields = (r: Reminder | ReminderInput) => ({
-  title: r.title,
-  description: r.description,
-  categoryId: r.categoryId,
-  recurrenceType: r.recurrenceType,
-  scheduledDate: r.scheduledDate,
-  scheduledTimes: r.scheduledTimes,
-  recurrenceDays: r.recurrenceDays,
-  intervalMinutes: r.intervalMinutes,
-  windowStart: r.windowStart,
-  windowEnd: r.windowEnd,
-  gradientId: r.gradientId,
-  enabled: r.enabled,
-  snoozeDuration: r.snoozeDuration,
-  icon: r.icon,
-  ringInQuiet: r.ringInQuiet,
-});
+// The fields a person sets, without the id.
+const ownFields = (r: Reminder | ReminderInput) => {
+  const { id: _, ...fields } = fromReminder(r as Reminder);
+  return fields;
+};
 
 describe("reminder editor", () => {
   it("creates a reminder with the fields the person chose", async () => {

@@ -65,6 +65,15 @@ describe("main frame", () => {
     expect(s.calls("agenda_today")).toHaveLength(2);
   });
 
+  it("refreshes every minute and whenever the page is shown again", async () => {
+    const s = await e2e.open("main");
+    await ready(s);
+    await s.page.clock.runFor(60_000);
+    await expect.poll(() => s.calls("list_reminders").length).toBe(2);
+    await s.page.evaluate(() => document.dispatchEvent(new Event("visibilitychange")));
+    await expect.poll(() => s.calls("list_reminders").length).toBe(3);
+  });
+
   it("routes by hash and keyboard, ignores Alt, and hides the window on Ctrl+W", async () => {
     const s = await e2e.open("main");
     await ready(s);
@@ -101,6 +110,8 @@ describe("main frame", () => {
     await expect.poll(() => s.calls("preview_notification").length).toBe(4);
     expect(await toasts(s).count()).toBe(3);
     expect(await toasts(s).allInnerTexts()).toEqual(["Here's how it looks", "Here's how it looks", "Here's how it looks"]);
+    await s.page.getByRole("button", { name: "Cancel" }).click();
+    await s.shot("toasts");
     expect(s.calls("preview_notification")[0].args).toEqual({ gradientId: "butter", title: "Your reminder", body: "", icon: "sparkles", category: "Custom" });
   });
 
@@ -113,6 +124,8 @@ describe("main frame", () => {
     await menu.waitFor();
     const focused = () => s.page.evaluate(() => document.activeElement?.textContent);
     expect(await focused()).toBe("30 Minutes");
+    await s.shot("pause-menu");
+    await s.theme("dark");
     await s.shot("pause-menu");
     await s.page.keyboard.press("ArrowUp");
     expect(await focused()).toBe("Until Tomorrow9:00 AM");
@@ -129,6 +142,8 @@ describe("main frame", () => {
     await paused.waitFor();
     expect(await paused.getAttribute("title")).toBe("Change or end the pause");
     expect(s.calls("pause")[0].args).toEqual({ length: "60" });
+    await s.shot("paused");
+    await s.theme("light");
     await s.shot("paused");
 
     await paused.click();
@@ -158,6 +173,41 @@ describe("main frame", () => {
     await s.page.locator('html[data-theme="light"]').waitFor({ state: "attached" });
     expect(s.calls("get_settings")).toHaveLength(1);
     expect(await s.page.evaluate(() => (window as unknown as { __store: { state: { settings: { theme: string } } } }).__store.state.settings.theme)).toBe("system");
+  });
+
+  it("shows the update pill from the update events and reports a failed install", async () => {
+    const s = await e2e.open("main", { colorScheme: "light" });
+    await ready(s);
+    expect(s.calls("update_status")).toHaveLength(1);
+    const emit = (payload: object) =>
+      s.page.evaluate((p) => (window as unknown as { __ilvaneEmit(n: string, p: unknown): void }).__ilvaneEmit("kivra://update", p), {
+        current: "1.1.0",
+        version: "1.2.0",
+        notes: null,
+        progress: null,
+        error: null,
+        ...payload,
+      });
+    await emit({ state: "available" });
+    const pill = s.page.getByRole("button", { name: "Update", exact: true });
+    expect(await pill.getAttribute("title")).toBe("Update to 1.2.0 and restart");
+    await s.shot("update");
+    await s.context.setOffline(true);
+    await pill.click();
+    await s.page.getByRole("alert").filter({ hasText: "You're offline. Connect to the internet to update." }).waitFor();
+    expect(s.calls("update_install")).toHaveLength(0);
+    await s.context.setOffline(false);
+    await pill.click();
+    await expect.poll(() => s.calls("update_install").length).toBe(1);
+    // The native side's refusal, whatever its words, is shown as an error.
+    await expect
+      .poll(async () => (await s.page.getByRole("alert").allInnerTexts()).filter((t) => !t.startsWith("You're offline")).length)
+      .toBe(1);
+
+    await emit({ state: "downloading", progress: 41.6 });
+    expect(await s.page.getByRole("button", { name: "42%" }).isDisabled()).toBe(true);
+    await emit({ state: "none" });
+    await s.page.getByRole("button", { name: "42%" }).waitFor({ state: "detached" });
   });
 
   it("answers dnd-failed with an error toast and main-hidden by going back to Today", async () => {

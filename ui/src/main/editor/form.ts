@@ -1,6 +1,6 @@
 import { swatch } from "../../shared/palette";
 import { timeOfText } from "../../shared/format";
-import type { Category, Reminder, ReminderInput, Settings } from "../../shared/records";
+import type { Category, Reminder, ReminderInput } from "../../shared/records";
 import { atLocal, toMinutes } from "./clock";
 import { CUSTOM_TYPE, IDEAS, type Idea } from "./ideas";
 import { DEFAULT_INTERVAL, type EditorForm, type Kind, type ScheduleSettings, WEEKDAYS } from "./model";
@@ -98,7 +98,7 @@ export function openEditor(
       idea: null,
     };
   }
-  const template = req.template ? IDEAS.indexOf(req.template) : -1;
+  const template = req.template ? IDEAS.findIndex((i) => i.title === req.template!.title) : -1;
   return template >= 0 ? toggleIdea(state, template, categories, s, now) : state;
 }
 
@@ -207,7 +207,7 @@ export function toInput(form: EditorForm, s: ScheduleSettings): ReminderInput {
 }
 
 // The toast after a successful save.
-export function savedText(mode: EditorMode, form: EditorForm, s: Settings | ScheduleSettings): string {
+export function savedText(mode: EditorMode, form: EditorForm, s: ScheduleSettings): string {
   const title = form.title.trim();
   const head = mode === "new" ? `“${title}” is all set` : mode === "reuse" ? `“${title}” is back on` : "Saved";
   if (form.ringInQuiet || quietTimes(form, s).length === 0) return head;

@@ -1,16 +1,12 @@
 import { duration, parseLocalDate, shortDate, timeOfText, weekdayNames } from "../../shared/format";
+import type { Reminder } from "../../shared/records";
 import { DEFAULT_INTERVAL, type WorkingSettings } from "./model";
 
 // The fields a schedule summary reads; a stored reminder and the editor's form both have them.
-export interface Schedule {
-  recurrenceType: string;
-  scheduledDate: string | null;
-  scheduledTimes: string[];
-  recurrenceDays: number[];
-  intervalMinutes: number | null;
-  windowStart: string | null;
-  windowEnd: string | null;
-}
+export type Schedule = Pick<
+  Reminder,
+  "recurrenceType" | "scheduledDate" | "scheduledTimes" | "recurrenceDays" | "intervalMinutes" | "windowStart" | "windowEnd"
+>;
 
 export function timesText(times: readonly string[]): string {
   const shown = times.filter((t) => t !== "").map(timeOfText);

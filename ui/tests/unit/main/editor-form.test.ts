@@ -62,7 +62,7 @@ describe("opening", () => {
   });
 
   it("applies an idea it is opened with", () => {
-    const s = openEditor({ template: IDEAS[3] }, categories, settings, at("10:07"));
+    const s = openEditor({ template: { ...IDEAS[3] } }, categories, settings, at("10:07"));
     expect(s.form).toMatchObject({ title: "Take a lunch break", scheduledTimes: ["13:00"], icon: "utensils" });
     expect(s.idea?.index).toBe(3);
   });
