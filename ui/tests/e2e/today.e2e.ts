@@ -106,6 +106,18 @@ describe("Today", () => {
     await s.page.getByText(text).waitFor();
   });
 
+  it("starts the strip at the column before the current one, with arrows where more lie", async () => {
+    const s = await e2e.open("main", { now: busyDay.now, before: busyDay, viewport: { width: 640, height: 740 } });
+    const strip = s.page.locator(".strip");
+    await strip.locator(".col.next").waitFor();
+    // Stretch at 11:30 is the current position; Stand-up notes, before it, is at the left edge.
+    await expect.poll(() => strip.evaluate((el) => el.scrollLeft)).toBe(108);
+    await s.page.getByRole("button", { name: "Show earlier reminders" }).waitFor();
+    await s.page.getByRole("button", { name: "Show later reminders" }).waitFor();
+    await strip.evaluate((el) => (el.scrollLeft = 0));
+    await s.page.getByRole("button", { name: "Show earlier reminders" }).waitFor({ state: "detached" });
+  });
+
   it("opens a column after a 4 px drag and not after a 20 px one", async () => {
     const s = await e2e.open("main", { now: busyDay.now, before: busyDay });
     const column = s.page.locator(".col", { hasText: "Take a lunch break" });
