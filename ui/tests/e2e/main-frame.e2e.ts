@@ -17,7 +17,7 @@ describe("main frame", () => {
     expect(s.invocations[0].command).toBe("bootstrap");
     for (const c of ["agenda_today", "get_stats", "list_categories"]) expect(s.calls(c)).toHaveLength(1);
     expect(s.calls("get_stats")[0].args).toEqual({ days: 7 });
-    expect(await s.page.getByRole("button", { name: "Today" }).getAttribute("aria-current")).toBe("page");
+    expect(await s.page.locator("header.top-bar").getByRole("button", { name: "Today", exact: true }).getAttribute("aria-current")).toBe("page");
     expect(await s.page.getByRole("button", { name: "Reminders on" }).getAttribute("title")).toBe("Pause reminders for a while");
     expect(new URL(s.page.url()).hash).toBe("#/today");
     await s.shot("frame");
@@ -86,7 +86,7 @@ describe("main frame", () => {
     expect(await current()).toBe("Focus (Ctrl+3)");
     await s.page.keyboard.press("Control+,");
     await expect.poll(current).toBe("Settings (Ctrl+,)");
-    await s.page.getByRole("button", { name: "Progress" }).click();
+    await s.page.locator("header.top-bar").getByRole("button", { name: "Progress", exact: true }).click();
     await expect.poll(current).toBe("Progress (Ctrl+4)");
     await s.page.keyboard.press("Control+w");
     await expect.poll(() => s.calls("hide_main").length).toBe(1);
@@ -95,8 +95,8 @@ describe("main frame", () => {
   it("starts on the screen the address names, and a press on the bar's empty part drags the window", async () => {
     const s = await e2e.open("main", { before: (s) => s.context.addInitScript(() => history.replaceState(null, "", "#/progress")) });
     await ready(s);
-    expect(await s.page.getByRole("button", { name: "Progress" }).getAttribute("aria-current")).toBe("page");
-    await s.page.getByRole("button", { name: "Focus" }).click();
+    expect(await s.page.locator("header.top-bar").getByRole("button", { name: "Progress", exact: true }).getAttribute("aria-current")).toBe("page");
+    await s.page.locator("header.top-bar").getByRole("button", { name: "Focus", exact: true }).click();
     await s.page.locator("header.top-bar").click({ position: { x: 300, y: 20 } });
     expect(s.shellCalls).toEqual(["start-drag"]);
   });
@@ -104,13 +104,15 @@ describe("main frame", () => {
   it("keeps three toasts at most", async () => {
     const s = await e2e.open("main");
     await ready(s);
-    await s.page.getByRole("button", { name: "New reminder", exact: true }).click();
+    await s.page.locator("header.top-bar").getByRole("button", { name: "New reminder" }).click();
     const preview = s.page.getByRole("button", { name: "Preview on Screen" });
     for (let i = 0; i < 4; i++) await preview.click();
     await expect.poll(() => s.calls("preview_notification").length).toBe(4);
     expect(await toasts(s).count()).toBe(3);
     expect(await toasts(s).allInnerTexts()).toEqual(["Here's how it looks", "Here's how it looks", "Here's how it looks"]);
     await s.page.getByRole("button", { name: "Cancel" }).click();
+    await s.shot("toasts");
+    await s.theme("light");
     await s.shot("toasts");
     expect(s.calls("preview_notification")[0].args).toEqual({ gradientId: "butter", title: "Your reminder", body: "", icon: "sparkles", category: "Custom" });
   });
@@ -192,6 +194,8 @@ describe("main frame", () => {
     const pill = s.page.getByRole("button", { name: "Update", exact: true });
     expect(await pill.getAttribute("title")).toBe("Update to 1.2.0 and restart");
     await s.shot("update");
+    await s.theme("dark");
+    await s.shot("update");
     await s.context.setOffline(true);
     await pill.click();
     await s.page.getByRole("alert").filter({ hasText: "You're offline. Connect to the internet to update." }).waitFor();
@@ -223,6 +227,6 @@ describe("main frame", () => {
     });
     await s.page.getByRole("alert").filter({ hasText: "Do not disturb could not be switched on." }).waitFor();
     await s.page.getByRole("dialog").waitFor({ state: "detached" });
-    expect(await s.page.getByRole("button", { name: "Today" }).getAttribute("aria-current")).toBe("page");
+    expect(await s.page.locator("header.top-bar").getByRole("button", { name: "Today", exact: true }).getAttribute("aria-current")).toBe("page");
   });
 });

@@ -1,7 +1,7 @@
 // The reminder editor: one dialog to create, change, reuse or delete a reminder, with a
 // live card on one side and the form on the other.
 import { Monitor, X } from "lucide-preact";
-import { useEffect, useState } from "preact/hooks";
+import { useEffect, useRef, useState } from "preact/hooks";
 import { deleteReminder, previewNotification, saveReminder } from "../../shared/api";
 import { snoozeChoices } from "../../shared/card/snooze";
 import { NotificationCard } from "../../shared/card/NotificationCard";
@@ -9,6 +9,7 @@ import { Icon } from "../../shared/icons";
 import { colorStyle } from "../../shared/palette";
 import { Field, Modal, Segmented, Swatches, Switch } from "../../shared/widgets";
 import { useStore, useStoreState } from "../store";
+import { textOr } from "../store-errors";
 import { Chip } from "./Chip";
 import {
   changeKind,
@@ -42,11 +43,6 @@ const kinds: { value: Kind; label: string }[] = [
 ];
 const CLOCK_EVERY_MS = 30_000;
 
-function saveFailure(e: unknown): string {
-  if (typeof e === "string" && e) return e;
-  if (e instanceof Error && e.message) return e.message;
-  return "Could not save the reminder.";
-}
 
 export function Editor(props: { request: EditorRequest }) {
   const store = useStore();
@@ -78,7 +74,7 @@ export function Editor(props: { request: EditorRequest }) {
     try {
       await saveReminder(toInput(form, settings));
     } catch (e) {
-      setFailure(saveFailure(e));
+      setFailure(textOr(e, "Could not save the reminder."));
       setSaving(false);
       return;
     }
@@ -100,6 +96,19 @@ export function Editor(props: { request: EditorRequest }) {
     close();
     void store.refresh();
   };
+
+  // Ctrl+Enter saves from anywhere in the dialog, the footer's buttons included.
+  const saveRef = useRef(save);
+  saveRef.current = save;
+  useEffect(() => {
+    const onKey = (e: KeyboardEvent) => {
+      if (e.key !== "Enter" || !e.ctrlKey || e.altKey) return;
+      e.preventDefault();
+      void saveRef.current();
+    };
+    window.addEventListener("keydown", onKey);
+    return () => window.removeEventListener("keydown", onKey);
+  }, []);
 
   const preview = () =>
     store.run(
@@ -146,15 +155,7 @@ export function Editor(props: { request: EditorRequest }) {
       initialFocus="#ed-title"
       onClose={close}
     >
-      <div
-        class="ed-layout"
-        onKeyDown={(e) => {
-          if (e.key === "Enter" && e.ctrlKey && !e.altKey) {
-            e.preventDefault();
-            void save();
-          }
-        }}
-      >
+      <div class="ed-layout">
         <aside class="ed-preview" style={colorStyle(colour)}>
           <div class="ed-glow" aria-hidden="true" />
           <div class="ed-card" {...{ inert: true }}>
