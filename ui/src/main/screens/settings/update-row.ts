@@ -1,5 +1,8 @@
 // The update row of Settings, for every state the update status can be in.
 import type { UpdateStatus } from "../../../shared/records";
+import { updatePercent as percent } from "../../frame/update";
+
+export { percent };
 
 export function updateHint(status: UpdateStatus): string {
   switch (status.state) {
@@ -24,9 +27,6 @@ export function updateHint(status: UpdateStatus): string {
   }
 }
 
-export function percent(progress: number): number {
-  return Math.round(Math.min(1, Math.max(0, progress)) * 100);
-}
 
 export type UpdateControl = "none" | "progress" | "install" | "check" | "checking";
 
