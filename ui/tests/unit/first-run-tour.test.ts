@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { FLIGHT_POINTS, flightFrames } from "../../src/main/first-run/flight";
 import { cardWidth, placeCard, type Rect, ring } from "../../src/main/first-run/placement";
 import { GIVE_UP_FRAMES, look, SETTLE_FRAMES } from "../../src/main/first-run/spotlight";
 import { TOUR_STEPS } from "../../src/main/first-run/tour-steps";
@@ -53,5 +54,15 @@ describe("tour steps", () => {
     expect(TOUR_STEPS[1].tip).toBe("Shortcut: Ctrl+N from anywhere.");
     expect(TOUR_STEPS[2].tip).toBe("Search with Ctrl+F.");
     expect(TOUR_STEPS[5].text).toContain("keeps Ilvane running from the system tray, so you never miss one.");
+  });
+});
+
+describe("envelope flight", () => {
+  it("starts at the given point, lands in place at its resting size, with 49 points in order", () => {
+    const frames = flightFrames({ x: 500, y: 800 }, { x: 40, y: 60 }, { bow: 0.3, turns: 1.5, scaleFrom: 3, scaleTo: 1 });
+    expect(frames).toHaveLength(FLIGHT_POINTS);
+    expect(frames[0]).toEqual({ offset: 0, transform: "translate(460.00px, 740.00px) rotate(540.0deg) scale(3.000)" });
+    expect(frames.at(-1)).toEqual({ offset: 1, transform: "translate(0.00px, 0.00px) rotate(0.0deg) scale(1.000)" });
+    expect(frames.every((f, i) => i === 0 || f.offset > frames[i - 1].offset)).toBe(true);
   });
 });

@@ -7,6 +7,7 @@ export interface Point {
 }
 
 export interface FlightFrame {
+  [property: string]: string | number | undefined;
   offset: number;
   transform: string;
   opacity?: number;
