@@ -213,6 +213,7 @@ describe("the setup wizard", () => {
     await wizard.getByRole("switch", { name: "Time for a water break! 💧" }).click();
     await wizard.getByRole("switch", { name: "Take a lunch break" }).click();
     expect(await wizard.getByText("2 on").count()).toBe(1);
+    await wizard.locator(".w-modal-body").evaluate((el) => el.scrollTo(0, 0));
     await s.shot("wizard-reminders");
     await s.theme("dark");
     await s.shot("wizard-reminders");
@@ -284,7 +285,7 @@ describe("letters", () => {
     const timing = await envelope.evaluate((el) => el.getAnimations().map((a) => a.effect?.getTiming()));
     expect(timing).toMatchObject([{ delay: 500, duration: 2200 }]);
     await expect.poll(() => envelope.getAttribute("class"), { timeout: 5000 }).toContain("wiggle");
-    await s.shot("envelope", { clip: "header.top-bar" });
+    await s.shot("envelope");
 
     await envelope.click();
     const letter = s.page.getByRole("dialog", { name: "A message from Ilvane" });

@@ -19,7 +19,7 @@ export function Consent(props: { onChoose: (choice: Settings["usageChoice"]) => 
       }
       footer={
         <>
-          <button type="button" class="w-button ghost fr-grow" onClick={() => props.onChoose("off")}>
+          <button type="button" class="w-button fr-grow" onClick={() => props.onChoose("off")}>
             Don’t Allow
           </button>
           <button type="button" class="w-button primary fr-grow" onClick={() => props.onChoose("on")}>
