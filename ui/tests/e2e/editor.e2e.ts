@@ -46,7 +46,7 @@ describe("reminder editor", () => {
   it("creates a reminder with the fields the person chose", async () => {
     const s = await e2e.open("main", { colorScheme: "light" });
     await ready(s);
-    await s.page.getByRole("button", { name: "New reminder" }).click();
+    await s.page.locator("header.top-bar").getByRole("button", { name: "New reminder" }).click();
     const d = dialog(s, "New reminder");
     await d.waitFor();
     expect(await s.page.evaluate(() => document.activeElement?.id)).toBe("ed-title");
@@ -238,7 +238,7 @@ describe("reminder editor", () => {
   it("starts from an idea and puts the form back when the idea is chosen again", async () => {
     const s = await e2e.open("main");
     await ready(s);
-    await s.page.getByRole("button", { name: "New reminder" }).click();
+    await s.page.locator("header.top-bar").getByRole("button", { name: "New reminder" }).click();
     const d = dialog(s, "New reminder");
     const water = d.getByRole("group", { name: "Start from an idea" }).getByRole("button", { name: "Water" });
     await water.click();
@@ -256,7 +256,7 @@ describe("reminder editor", () => {
   it("shows the native refusal in the footer and stays open", async () => {
     const s = await e2e.open("main");
     await ready(s);
-    await s.page.getByRole("button", { name: "New reminder" }).click();
+    await s.page.locator("header.top-bar").getByRole("button", { name: "New reminder" }).click();
     const d = dialog(s, "New reminder");
     await d.getByLabel("What should Ilvane remind you about?").fill("Night owl");
     await d.getByRole("button", { name: "Every few minutes" }).click();
@@ -272,7 +272,7 @@ describe("reminder editor", () => {
   it("traps focus, closes on Escape and gives focus back", async () => {
     const s = await e2e.open("main");
     await ready(s);
-    const opener = s.page.getByRole("button", { name: "New reminder" });
+    const opener = s.page.locator("header.top-bar").getByRole("button", { name: "New reminder" });
     await opener.click();
     const d = dialog(s, "New reminder");
     const active = () => s.page.evaluate(() => (document.activeElement as HTMLElement | null)?.getAttribute("aria-label") ?? document.activeElement?.textContent);
@@ -306,7 +306,7 @@ describe("reminder editor", () => {
     expect(await pressed(d.getByRole("group", { name: "Type" }).getByRole("button", { name: "Hydration" }))).toBe("true");
     await d.getByRole("button", { name: "Cancel" }).click();
     // The top bar's Reminders resets the filter.
-    await s.page.getByRole("button", { name: "Reminders", exact: true }).click();
+    await s.page.locator("header.top-bar").getByRole("button", { name: "Reminders", exact: true }).click();
     await s.page.keyboard.press("Control+n");
     expect(await pressed(d.getByRole("group", { name: "Type" }).getByRole("button", { name: "Custom" }))).toBe("true");
   });

@@ -17,7 +17,7 @@ describe("main frame", () => {
     expect(s.invocations[0].command).toBe("bootstrap");
     for (const c of ["agenda_today", "get_stats", "list_categories"]) expect(s.calls(c)).toHaveLength(1);
     expect(s.calls("get_stats")[0].args).toEqual({ days: 7 });
-    expect(await s.page.getByRole("button", { name: "Today" }).getAttribute("aria-current")).toBe("page");
+    expect(await s.page.locator("header.top-bar").getByRole("button", { name: "Today", exact: true }).getAttribute("aria-current")).toBe("page");
     expect(await s.page.getByRole("button", { name: "Reminders on" }).getAttribute("title")).toBe("Pause reminders for a while");
     expect(new URL(s.page.url()).hash).toBe("#/today");
     await s.shot("frame");
@@ -65,6 +65,15 @@ describe("main frame", () => {
     expect(s.calls("agenda_today")).toHaveLength(2);
   });
 
+  it("refreshes every minute and whenever the page is shown again", async () => {
+    const s = await e2e.open("main");
+    await ready(s);
+    await s.page.clock.runFor(60_000);
+    await expect.poll(() => s.calls("list_reminders").length).toBe(2);
+    await s.page.evaluate(() => document.dispatchEvent(new Event("visibilitychange")));
+    await expect.poll(() => s.calls("list_reminders").length).toBe(3);
+  });
+
   it("routes by hash and keyboard, ignores Alt, and hides the window on Ctrl+W", async () => {
     const s = await e2e.open("main");
     await ready(s);
@@ -77,7 +86,7 @@ describe("main frame", () => {
     expect(await current()).toBe("Focus (Ctrl+3)");
     await s.page.keyboard.press("Control+,");
     await expect.poll(current).toBe("Settings (Ctrl+,)");
-    await s.page.getByRole("button", { name: "Progress" }).click();
+    await s.page.locator("header.top-bar").getByRole("button", { name: "Progress", exact: true }).click();
     await expect.poll(current).toBe("Progress (Ctrl+4)");
     await s.page.keyboard.press("Control+w");
     await expect.poll(() => s.calls("hide_main").length).toBe(1);
@@ -86,8 +95,8 @@ describe("main frame", () => {
   it("starts on the screen the address names, and a press on the bar's empty part drags the window", async () => {
     const s = await e2e.open("main", { before: (s) => s.context.addInitScript(() => history.replaceState(null, "", "#/progress")) });
     await ready(s);
-    expect(await s.page.getByRole("button", { name: "Progress" }).getAttribute("aria-current")).toBe("page");
-    await s.page.getByRole("button", { name: "Focus" }).click();
+    expect(await s.page.locator("header.top-bar").getByRole("button", { name: "Progress", exact: true }).getAttribute("aria-current")).toBe("page");
+    await s.page.locator("header.top-bar").getByRole("button", { name: "Focus", exact: true }).click();
     await s.page.locator("header.top-bar").click({ position: { x: 300, y: 20 } });
     expect(s.shellCalls).toEqual(["start-drag"]);
   });
@@ -95,12 +104,14 @@ describe("main frame", () => {
   it("keeps three toasts at most", async () => {
     const s = await e2e.open("main");
     await ready(s);
-    await s.page.getByRole("button", { name: "New reminder" }).click();
+    await s.page.locator("header.top-bar").getByRole("button", { name: "New reminder" }).click();
     const preview = s.page.getByRole("button", { name: "Preview on Screen" });
     for (let i = 0; i < 4; i++) await preview.click();
     await expect.poll(() => s.calls("preview_notification").length).toBe(4);
     expect(await toasts(s).count()).toBe(3);
     expect(await toasts(s).allInnerTexts()).toEqual(["Here's how it looks", "Here's how it looks", "Here's how it looks"]);
+    await s.page.getByRole("button", { name: "Cancel" }).click();
+    await s.shot("toasts");
     expect(s.calls("preview_notification")[0].args).toEqual({ gradientId: "butter", title: "Your reminder", body: "", icon: "sparkles", category: "Custom" });
   });
 
@@ -113,6 +124,8 @@ describe("main frame", () => {
     await menu.waitFor();
     const focused = () => s.page.evaluate(() => document.activeElement?.textContent);
     expect(await focused()).toBe("30 Minutes");
+    await s.shot("pause-menu");
+    await s.theme("dark");
     await s.shot("pause-menu");
     await s.page.keyboard.press("ArrowUp");
     expect(await focused()).toBe("Until Tomorrow9:00 AM");
@@ -129,6 +142,8 @@ describe("main frame", () => {
     await paused.waitFor();
     expect(await paused.getAttribute("title")).toBe("Change or end the pause");
     expect(s.calls("pause")[0].args).toEqual({ length: "60" });
+    await s.shot("paused");
+    await s.theme("light");
     await s.shot("paused");
 
     await paused.click();
@@ -160,6 +175,41 @@ describe("main frame", () => {
     expect(await s.page.evaluate(() => (window as unknown as { __store: { state: { settings: { theme: string } } } }).__store.state.settings.theme)).toBe("system");
   });
 
+  it("shows the update pill from the update events and reports a failed install", async () => {
+    const s = await e2e.open("main", { colorScheme: "light" });
+    await ready(s);
+    expect(s.calls("update_status")).toHaveLength(1);
+    const emit = (payload: object) =>
+      s.page.evaluate((p) => (window as unknown as { __ilvaneEmit(n: string, p: unknown): void }).__ilvaneEmit("kivra://update", p), {
+        current: "1.1.0",
+        version: "1.2.0",
+        notes: null,
+        progress: null,
+        error: null,
+        ...payload,
+      });
+    await emit({ state: "available" });
+    const pill = s.page.getByRole("button", { name: "Update", exact: true });
+    expect(await pill.getAttribute("title")).toBe("Update to 1.2.0 and restart");
+    await s.shot("update");
+    await s.context.setOffline(true);
+    await pill.click();
+    await s.page.getByRole("alert").filter({ hasText: "You're offline. Connect to the internet to update." }).waitFor();
+    expect(s.calls("update_install")).toHaveLength(0);
+    await s.context.setOffline(false);
+    await pill.click();
+    await expect.poll(() => s.calls("update_install").length).toBe(1);
+    // The native side's refusal, whatever its words, is shown as an error.
+    await expect
+      .poll(async () => (await s.page.getByRole("alert").allInnerTexts()).filter((t) => !t.startsWith("You're offline")).length)
+      .toBe(1);
+
+    await emit({ state: "downloading", progress: 41.6 });
+    expect(await s.page.getByRole("button", { name: "42%" }).isDisabled()).toBe(true);
+    await emit({ state: "none" });
+    await s.page.getByRole("button", { name: "42%" }).waitFor({ state: "detached" });
+  });
+
   it("answers dnd-failed with an error toast and main-hidden by going back to Today", async () => {
     const s = await e2e.open("main", { now: startTime });
     await ready(s);
@@ -173,6 +223,6 @@ describe("main frame", () => {
     });
     await s.page.getByRole("alert").filter({ hasText: "Do not disturb could not be switched on." }).waitFor();
     await s.page.getByRole("dialog").waitFor({ state: "detached" });
-    expect(await s.page.getByRole("button", { name: "Today" }).getAttribute("aria-current")).toBe("page");
+    expect(await s.page.locator("header.top-bar").getByRole("button", { name: "Today", exact: true }).getAttribute("aria-current")).toBe("page");
   });
 });

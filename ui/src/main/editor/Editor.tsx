@@ -1,7 +1,7 @@
 // The reminder editor: one dialog to create, change, reuse or delete a reminder, with a
 // live card on one side and the form on the other.
 import { Monitor, X } from "lucide-preact";
-import { useEffect, useState } from "preact/hooks";
+import { useEffect, useRef, useState } from "preact/hooks";
 import { deleteReminder, previewNotification, saveReminder } from "../../shared/api";
 import { snoozeChoices } from "../../shared/card/snooze";
 import { NotificationCard } from "../../shared/card/NotificationCard";
@@ -101,6 +101,19 @@ export function Editor(props: { request: EditorRequest }) {
     void store.refresh();
   };
 
+  // Ctrl+Enter saves from anywhere in the dialog, the footer's buttons included.
+  const saveRef = useRef(save);
+  saveRef.current = save;
+  useEffect(() => {
+    const onKey = (e: KeyboardEvent) => {
+      if (e.key !== "Enter" || !e.ctrlKey || e.altKey) return;
+      e.preventDefault();
+      void saveRef.current();
+    };
+    window.addEventListener("keydown", onKey);
+    return () => window.removeEventListener("keydown", onKey);
+  }, []);
+
   const preview = () =>
     store.run(
       previewNotification({
@@ -146,15 +159,7 @@ export function Editor(props: { request: EditorRequest }) {
       initialFocus="#ed-title"
       onClose={close}
     >
-      <div
-        class="ed-layout"
-        onKeyDown={(e) => {
-          if (e.key === "Enter" && e.ctrlKey && !e.altKey) {
-            e.preventDefault();
-            void save();
-          }
-        }}
-      >
+      <div class="ed-layout">
         <aside class="ed-preview" style={colorStyle(colour)}>
           <div class="ed-glow" aria-hidden="true" />
           <div class="ed-card" {...{ inert: true }}>

@@ -7,12 +7,11 @@ import type { Settings } from "../../shared/records";
 import { Field, Switch } from "../../shared/widgets";
 import { Chip } from "./Chip";
 import { addDays, isoDate } from "./clock";
-import type { EditorForm } from "./model";
+import { ALL_DAYS, type EditorForm } from "./model";
 import { MonthGrid } from "./MonthGrid";
 import { quietTimes } from "./quiet";
 import { anotherTime } from "./slots";
 import { quietNote, workingHint } from "./texts";
-import { ALL_DAYS } from "./model";
 
 const MAX_TIMES = 12;
 const GAPS = [20, 30, 45, 60, 90, 120] as const;
