@@ -1,15 +1,8 @@
 import { describe, expect, it } from "vitest";
 import { type Session, useBrowser } from "./support/harness";
-import { at, busyDay, daily, dec, every, once, save } from "./today-fixtures";
+import { at, busyDay, daily, dec, every, once, save, shots } from "./today-fixtures";
 
 const e2e = useBrowser();
-
-async function shots(s: Session, state: string) {
-  await s.shot(state);
-  await s.theme("light");
-  await s.shot(state);
-  await s.theme("dark");
-}
 
 async function openReminders(s: Session, view: "calendar" | "list" = "calendar") {
   s.page.setDefaultTimeout(8_000);
@@ -19,14 +12,16 @@ async function openReminders(s: Session, view: "calendar" | "list" = "calendar")
 }
 
 describe("Reminders", () => {
-  it("shows the month, the list and the types manager", async () => {
-    const s = await e2e.open("main", {
-      now: busyDay.now,
-      before: async (s) => {
-        await busyDay(s);
-        await save(s, daily("Water the plants", ["18:00"], { enabled: false, icon: "leaf", gradientId: "lime" }));
-      },
-    });
+  const withResting = {
+    now: busyDay.now,
+    before: async (s: Session) => {
+      await busyDay(s);
+      await save(s, daily("Water the plants", ["18:00"], { enabled: false, icon: "leaf", gradientId: "lime" }));
+    },
+  };
+
+  it("shows the month with today's panel", async () => {
+    const s = await e2e.open("main", withResting);
     await openReminders(s);
     const panel = s.page.getByRole("region", { name: /^Reminders on Thursday, December 17$/ });
     await panel.getByRole("heading", { name: "Today" }).waitFor();
@@ -34,15 +29,22 @@ describe("Reminders", () => {
     await panel.locator(".pill.next").waitFor();
     await s.page.getByText(/^6 on, \d+ resting$/).waitFor();
     await shots(s, "reminders-calendar");
+  });
 
-    await s.page.getByRole("group", { name: "View" }).getByRole("button", { name: "List" }).click();
+  it("shows the list by day and remembers the view", async () => {
+    const s = await e2e.open("main", withResting);
+    await openReminders(s, "list");
     await s.page.getByRole("heading", { name: "Today", level: 2 }).waitFor();
+    await s.page.getByRole("heading", { name: "Tomorrow", level: 2 }).waitFor();
     await shots(s, "reminders-list");
-    // The view is remembered.
     await s.page.reload();
     await openReminders(s);
     expect(await s.page.getByRole("group", { name: "View" }).getByRole("button", { name: "List" }).getAttribute("aria-pressed")).toBe("true");
+  });
 
+  it("shows the types manager", async () => {
+    const s = await e2e.open("main", withResting);
+    await openReminders(s);
     await s.page.getByRole("button", { name: "Types" }).click();
     await s.page.getByRole("dialog", { name: "Reminder types" }).waitFor();
     await shots(s, "reminders-types");

@@ -34,6 +34,14 @@ export async function save(s: Session, input: Input): Promise<{ id: number }> {
   return s.command("save_reminder", { input });
 }
 
+// Screenshots of one state in the dark theme and then the light one.
+export async function shots(s: Session, state: string) {
+  await s.shot(state);
+  await s.theme("light");
+  await s.shot(state);
+  await s.theme("dark");
+}
+
 // Moves the driver and the browser to the same moment, before or after the page loads.
 export async function at(s: Session, seconds: number) {
   await s.clock(seconds);

@@ -1,15 +1,8 @@
 import { describe, expect, it } from "vitest";
 import { type Session, useBrowser } from "./support/harness";
-import { at, busyDay, daily, dec, once, save, settings, tick } from "./today-fixtures";
+import { at, busyDay, daily, dec, once, save, settings, shots, tick } from "./today-fixtures";
 
 const e2e = useBrowser();
-
-async function shots(s: Session, state: string) {
-  await s.shot(state);
-  await s.theme("light");
-  await s.shot(state);
-  await s.theme("dark");
-}
 
 const nextCard = (s: Session) => s.page.getByRole("region", { name: /Up next|On your screen now/ });
 

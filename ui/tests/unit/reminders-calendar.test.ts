@@ -113,7 +113,7 @@ describe("reminder actions", () => {
 
   it("copies every field but the id and the derived times", () => {
     const copy = duplicateInput(r);
-    expect(copy).not.toHaveProperty("id");
+    expect(copy.id).toBeNull();
     expect(copy).not.toHaveProperty("nextFireAt");
     expect(copy).toMatchObject({ title: "Stretch (copy)", recurrenceDays: [0, 2], snoozeDuration: 5, gradientId: "mint" });
   });

@@ -6,7 +6,7 @@ import { useStore, useStoreState } from "../../store";
 import { Calendar } from "./Calendar";
 import { arrowMove, GRID_DAYS, gridDays, gridStart, sortDayItems } from "./calendar";
 import { DayPanel } from "./DayPanel";
-import { matchesFilter, type TypeFilter } from "./partition";
+import { isPastOnce, matchesFilter, type TypeFilter } from "./partition";
 import type { ReminderLook } from "./Tile";
 import type { ReminderActions } from "./use-actions";
 
@@ -116,7 +116,7 @@ export function CalendarView(p: Props) {
         iconOf={iconOfItem}
         summaryOf={p.look.summaryOf}
         onOpen={(r, reuse) => p.actions.edit(r, reuse)}
-        onMenu={(r) => void p.actions.menu(r)}
+        onMenu={(r) => void p.actions.menu(r, isPastOnce(r))}
       />
     </div>
   );

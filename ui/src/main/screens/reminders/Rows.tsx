@@ -1,3 +1,4 @@
+import type { ComponentChildren } from "preact";
 import { Trash2 } from "lucide-preact";
 import { useState } from "preact/hooks";
 import { shortDate, timeOf } from "../../../shared/format";
@@ -9,28 +10,42 @@ import { MoonBadge, type ReminderLook } from "./Tile";
 import type { ReminderActions } from "./use-actions";
 
 interface Props {
-  items: Reminder[];
   look: ReminderLook;
   actions: ReminderActions;
 }
 
-function RowHead(props: { r: Reminder; look: ReminderLook; line: string }) {
-  const { r, look } = props;
+interface ListProps extends Props {
+  items: Reminder[];
+}
+
+// One reminder as a row that opens the editor (in reuse mode for past ones), with its
+// own controls after it.
+function Row(props: Props & { r: Reminder; reuse: boolean; line: string; children: ComponentChildren }) {
+  const { r, look, actions, reuse } = props;
   return (
-    <>
-      <Tile icon={look.iconOf(r)} gradientId={look.colourOf(r)} size={40} />
-      <span class="row-text">
-        <strong>
-          {r.ringInQuiet && <MoonBadge />}
-          {r.title}
-        </strong>
-        <span>{props.line}</span>
-      </span>
-    </>
+    <div
+      class="row"
+      onContextMenu={(e) => {
+        e.preventDefault();
+        void actions.menu(r, reuse);
+      }}
+    >
+      <button type="button" class="row-main" title={reuse ? "Use again" : undefined} onClick={() => actions.edit(r, reuse)}>
+        <Tile icon={look.iconOf(r)} gradientId={look.colourOf(r)} size={40} />
+        <span class="row-text">
+          <strong>
+            {r.ringInQuiet && <MoonBadge />}
+            {r.title}
+          </strong>
+          <span>{props.line}</span>
+        </span>
+      </button>
+      {props.children}
+    </div>
   );
 }
 
-function Section(props: { id: string; title: string; sub: string; count: number; children: preact.ComponentChildren }) {
+function Section(props: { id: string; title: string; sub: string; count: number; children: ComponentChildren }) {
   return (
     <section class="rem-section" aria-labelledby={props.id}>
       <div class="section-head">
@@ -43,32 +58,22 @@ function Section(props: { id: string; title: string; sub: string; count: number;
   );
 }
 
-export function RestingRows({ items, look, actions }: Props) {
+export function RestingRows({ items, look, actions }: ListProps) {
   if (items.length === 0) return null;
   return (
     <Section id="rem-resting" title="Resting" sub="Turned off. Switch one on to bring it back." count={items.length}>
       <div class="rows">
         {items.map((r) => (
-          <div
-            key={r.id}
-            class="row"
-            onContextMenu={(e) => {
-              e.preventDefault();
-              void actions.menu(r);
-            }}
-          >
-            <button type="button" class="row-main" onClick={() => actions.edit(r)}>
-              <RowHead r={r} look={look} line={look.summaryOf(r)} />
-            </button>
+          <Row key={r.id} r={r} look={look} actions={actions} reuse={false} line={look.summaryOf(r)}>
             <Switch on={false} label={`Turn on ${r.title}`} onChange={() => void actions.setEnabled(r, true)} />
-          </div>
+          </Row>
         ))}
       </div>
     </Section>
   );
 }
 
-export function PastRows({ items, look, actions }: Props) {
+export function PastRows({ items, look, actions }: ListProps) {
   const [all, setAll] = useState(false);
   if (items.length === 0) return null;
   const shown = all ? items : items.slice(0, PAST_SHOWN);
@@ -76,17 +81,14 @@ export function PastRows({ items, look, actions }: Props) {
     <Section id="rem-past" title="Past one-time reminders" sub="Use one again with a new date and time." count={items.length}>
       <div class="rows">
         {shown.map((r) => (
-          <div
+          <Row
             key={r.id}
-            class="row"
-            onContextMenu={(e) => {
-              e.preventDefault();
-              void actions.menu(r, true);
-            }}
+            r={r}
+            look={look}
+            actions={actions}
+            reuse
+            line={r.lastFiredAt != null ? `Last on ${shortDate(r.lastFiredAt)}, ${timeOf(r.lastFiredAt)}` : "Done"}
           >
-            <button type="button" class="row-main" title="Use again" onClick={() => actions.edit(r, true)}>
-              <RowHead r={r} look={look} line={r.lastFiredAt != null ? `Last on ${shortDate(r.lastFiredAt)}, ${timeOf(r.lastFiredAt)}` : "Done"} />
-            </button>
             <button type="button" class="w-button use-again" onClick={() => actions.edit(r, true)}>
               <Picture name="status-use-again" size={20} />
               Use Again
@@ -94,7 +96,7 @@ export function PastRows({ items, look, actions }: Props) {
             <button type="button" class="icon-btn" aria-label={`Delete ${r.title}`} onClick={() => void actions.remove(r)}>
               <Trash2 size={16} aria-hidden="true" />
             </button>
-          </div>
+          </Row>
         ))}
       </div>
       {items.length > PAST_SHOWN && (

@@ -50,7 +50,7 @@ export function TypesManager({ onClose }: { onClose: () => void }) {
         initialFocus="#type-name"
         footer={
           <>
-            <button type="button" class="w-button ghost" onClick={toList}>
+            <button type="button" class="w-button ghost foot-end" onClick={toList}>
               Cancel
             </button>
             <button type="button" class="w-button primary" disabled={d.name.trim() === "" || saving} onClick={save}>
@@ -113,7 +113,7 @@ export function TypesManager({ onClose }: { onClose: () => void }) {
         onClose={toList}
         footer={
           <>
-            <button type="button" class="w-button ghost" onClick={toList}>
+            <button type="button" class="w-button ghost foot-end" onClick={toList}>
               Cancel
             </button>
             <button type="button" class="w-button danger" onClick={remove}>
@@ -139,7 +139,7 @@ export function TypesManager({ onClose }: { onClose: () => void }) {
         <>
           <button
             type="button"
-            class="w-button ghost"
+            class="w-button ghost types-new"
             onClick={() => setMode({ kind: "edit", draft: { id: null, name: "", icon: "sparkles", gradientId: "aqua" } })}
           >
             <Plus size={16} aria-hidden="true" />

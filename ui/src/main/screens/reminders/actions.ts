@@ -2,30 +2,13 @@
 // duplicate) and the context menu's items.
 
 import type { Reminder, ReminderInput } from "../../../shared/records";
-
-type SavedReminder = Omit<Reminder, "nextFireAt" | "lastFiredAt" | "snoozedUntil" | "createdAt" | "updatedAt">;
+import { fromReminder } from "../../editor/form";
 
 export const TITLE_MAX = 120;
 
 // The reminder's own fields, without an id, so saving them makes a new reminder.
-export function asNewInput(r: SavedReminder): ReminderInput {
-  return {
-    title: r.title,
-    description: r.description,
-    categoryId: r.categoryId,
-    recurrenceType: r.recurrenceType,
-    scheduledDate: r.scheduledDate,
-    scheduledTimes: r.scheduledTimes,
-    recurrenceDays: r.recurrenceDays,
-    intervalMinutes: r.intervalMinutes,
-    windowStart: r.windowStart,
-    windowEnd: r.windowEnd,
-    gradientId: r.gradientId,
-    enabled: r.enabled,
-    snoozeDuration: r.snoozeDuration,
-    icon: r.icon,
-    ringInQuiet: r.ringInQuiet,
-  };
+export function asNewInput(r: Reminder): ReminderInput {
+  return { ...fromReminder(r), id: null };
 }
 
 // Cut by characters, not UTF-16 units, so an emoji at the edge is never split.
@@ -33,7 +16,7 @@ export function copyTitle(title: string): string {
   return Array.from(`${title} (copy)`).slice(0, TITLE_MAX).join("");
 }
 
-export function duplicateInput(r: SavedReminder): ReminderInput {
+export function duplicateInput(r: Reminder): ReminderInput {
   return { ...asNewInput(r), title: copyTitle(r.title) };
 }
 
