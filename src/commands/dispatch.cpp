@@ -3,6 +3,7 @@
 #include <array>
 
 #include "commands/app_commands.h"
+#include "commands/data_commands.h"
 #include "commands/handlers.h"
 #include "commands/settings_commands.h"
 #include "util/json_read.h"
@@ -53,10 +54,10 @@ constexpr std::array<CommandEntry, 46> kCommands = {{
     {"update_status", nullptr, nullptr},
     {"update_check", nullptr, nullptr},
     {"update_install", nullptr, nullptr},
-    {"export_data", nullptr, nullptr},
-    {"import_data", nullptr, nullptr},
-    {"clear_history", nullptr, nullptr},
-    {"reset_all", nullptr, nullptr},
+    {"export_data", c::export_data, nullptr},
+    {"import_data", c::import_data, nullptr},
+    {"clear_history", c::clear_history, nullptr},
+    {"reset_all", c::reset_all, nullptr},
     {"crash_notes", c::crash_notes, nullptr},
     {"crash_notes_clear", c::crash_notes_clear, nullptr},
     {"contact_developer", c::contact_developer, nullptr},
