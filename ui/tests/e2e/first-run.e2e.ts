@@ -65,6 +65,7 @@ describe("first start", () => {
   it("closing the welcome letter by Escape still marks it read", async () => {
     const s = await e2e.open("main", { firstRun: true, reducedMotion: true });
     await s.page.getByRole("dialog", { name: "A message from Ilvane" }).waitFor();
+    await expect.poll(() => s.page.evaluate(() => document.activeElement?.textContent)).toBe("Let's Begin");
     await s.page.keyboard.press("Escape");
     await s.page.getByRole("dialog", { name: "Help make Ilvane better" }).waitFor();
     expect((await settings(s)).welcomeShown).toBe(true);
@@ -133,6 +134,31 @@ describe("the tour", () => {
     await s.page.locator("header.top-bar").waitFor();
     await s.page.waitForTimeout(1000);
     expect(await tour.count()).toBe(0);
+  });
+
+  it("starts again at step 1 from \"Take the tour\" in Settings, whatever the key holds", async () => {
+    const s = await e2e.open("main");
+    await s.page.locator("header.top-bar").waitFor();
+    expect(await tourKey(s)).toBe("done");
+    await s.page.keyboard.press("Control+5");
+    await s.page.getByRole("button", { name: /Take the tour/ }).click();
+    const tour = s.page.getByRole("dialog", { name: "Ilvane tour" });
+    await tour.waitFor();
+    expect(await tour.locator(".fr-tour-count").textContent()).toBe("Step 1 of 6");
+    await expect.poll(() => hash(s)).toBe("#/today");
+    await s.page.keyboard.press("ArrowRight");
+    await s.page.keyboard.press("ArrowRight");
+    await s.page.keyboard.press("ArrowRight");
+    await expect.poll(() => hash(s)).toBe("#/focus");
+    // The ring finds the timer controls once the screen has entered.
+    await expect.poll(() => tour.locator(".fr-tour-card").getAttribute("class")).not.toContain("side-middle");
+    await s.shot("tour-step-4");
+    await s.page.keyboard.press("ArrowRight");
+    await expect.poll(() => hash(s)).toBe("#/progress");
+    await s.page.keyboard.press("ArrowRight");
+    await s.page.keyboard.press("ArrowRight");
+    await tour.waitFor({ state: "detached" });
+    await expect.poll(() => hash(s)).toBe("#/today");
   });
 
   it("puts the card in the middle, with the ring as a point, when a step's target is missing", async () => {

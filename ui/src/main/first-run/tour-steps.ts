@@ -38,14 +38,14 @@ export const TOUR_STEPS: readonly TourStep[] = [
   },
   {
     screen: "focus",
-    targets: ['[data-tour="focus-controls"]'],
+    targets: ['[data-tour="focus-controls"]', ".focus-controls"],
     title: "Focus, then a real break",
     text: "Press Start for a stretch of deep work. When it ends, Ilvane nudges you to take a break.",
     tip: null,
   },
   {
     screen: "progress",
-    targets: ['[data-tour="stat-cards"]'],
+    targets: ['[data-tour="stat-cards"]', ".progress-stats"],
     title: "Watch your streak grow",
     text: "What you finished, your streak and your focus time. All of it stays on this computer.",
     tip: null,

@@ -1,7 +1,7 @@
 // "When you take care of yourself": done reminders of the week by day and time of day.
 import { weekdayOf } from "../../../shared/format";
 import type { HistoryEntry, StatsDay } from "../../../shared/records";
-import { isoDate } from "../reminders/calendar";
+import { isoDate } from "../../editor/clock";
 
 export const slots = [
   { start: 6, label: "Early" },
