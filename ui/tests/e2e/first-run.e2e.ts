@@ -53,12 +53,12 @@ describe("first start", () => {
     await s.theme("light");
     await s.shot("consent");
 
-    await consent.getByRole("button", { name: "Don’t Allow" }).click();
-    await expect.poll(async () => (await settings(s)).usageChoice).toBe("off");
     const tour = s.page.getByRole("dialog", { name: "Ilvane tour" });
-    await s.page.waitForTimeout(450);
-    expect(await tour.count()).toBe(0);
-    await tour.waitFor({ timeout: 2000 });
+    const answered = Date.now();
+    await consent.getByRole("button", { name: "Don’t Allow" }).click();
+    await tour.waitFor({ timeout: 3000 });
+    expect(Date.now() - answered).toBeGreaterThanOrEqual(700);
+    expect((await settings(s)).usageChoice).toBe("off");
     expect(await tour.getByText("Step 1 of 6").count()).toBe(1);
   });
 

@@ -1,18 +1,15 @@
 // A milestone letter, grown out of the envelope it came in.
 import { useLayoutEffect } from "preact/hooks";
 import type { Journey } from "../../shared/records";
-import { Modal } from "../../shared/widgets";
-import { Logo } from "../frame/logo";
 import { figuresHeading, letterClosingLine, letterFigures, letterWords } from "./letters";
 import { GROW_MS } from "./motion";
 import type { Point } from "./flight";
-import { useFoldAway } from "./use-fold-away";
+import { LetterSheet } from "./LetterSheet";
 
 export function Letter(props: { journey: Journey; day: number; from: Point | null; reduced: boolean; onDone: () => void }) {
   const j = props.journey;
   const words = letterWords(props.day, j.remindersDone);
   const figures = letterFigures(j);
-  const close = useFoldAway(props.onDone);
 
   useLayoutEffect(() => {
     const sheet = document.querySelector<HTMLElement>(".w-modal.fr-letter");
@@ -31,29 +28,20 @@ export function Letter(props: { journey: Journey; day: number; from: Point | nul
   }, []);
 
   return (
-    <Modal
-      title="A message from Ilvane"
-      width={460}
-      class="fr-letter"
-      onClose={close}
-      footer={
-        <button type="button" class="w-button primary fr-letter-button" onClick={close}>
-          Thanks, Ilvane
-        </button>
-      }
+    <LetterSheet
+      eyebrow={`Day ${props.day} with Ilvane`}
+      headline={words.headline}
+      signOff="Thank you for the time together,"
+      button="Thanks, Ilvane"
+      onDone={props.onDone}
     >
-      <div class="fr-letter-head">
-        <Logo size={56} />
-        <p class="fr-eyebrow">Day {props.day} with Ilvane</p>
-        <h3 class="fr-headline">{words.headline}</h3>
-      </div>
       <p class="fr-note">{words.note}</p>
       {figures ? (
         <section class="fr-figures" aria-labelledby="fr-figures-heading">
           <h4 id="fr-figures-heading">{figuresHeading(j)}</h4>
           <dl>
             {figures.map((f) => (
-              <div key={f.label} class="fr-figure">
+              <div key={f.label} class="fr-figure fr-paper-tile">
                 <dt>{f.label}</dt>
                 <dd>{f.value}</dd>
               </div>
@@ -62,11 +50,6 @@ export function Letter(props: { journey: Journey; day: number; from: Point | nul
         </section>
       ) : null}
       <p class="fr-closing">{letterClosingLine(j)}</p>
-      <p class="fr-signoff">
-        Thank you for the time together,
-        <span class="fr-signature">Ilvane</span>
-      </p>
-    </Modal>
+    </LetterSheet>
   );
 }
-

@@ -138,32 +138,8 @@ export function SetupWizard(props: { onClose: () => void }) {
           </div>
         </Field>
         <div class="fr-wz-times">
-          <Field label="Start" htmlFor="fr-wz-start">
-            <input
-              id="fr-wz-start"
-              type="time"
-              class="w-input"
-              value={start}
-              aria-invalid={!valid}
-              onInput={(e) => {
-                const v = e.currentTarget.value;
-                if (v) setStart(v);
-              }}
-            />
-          </Field>
-          <Field label="End" htmlFor="fr-wz-end">
-            <input
-              id="fr-wz-end"
-              type="time"
-              class="w-input"
-              value={end}
-              aria-invalid={!valid}
-              onInput={(e) => {
-                const v = e.currentTarget.value;
-                if (v) setEnd(v);
-              }}
-            />
-          </Field>
+          <TimeField label="Start" id="fr-wz-start" value={start} invalid={!valid} onChange={setStart} />
+          <TimeField label="End" id="fr-wz-end" value={end} invalid={!valid} onChange={setEnd} />
         </div>
         {!valid ? (
           <p class="fr-wz-error" role="alert">
@@ -213,5 +189,24 @@ export function SetupWizard(props: { onClose: () => void }) {
         </div>
       </div>
     </Modal>
+  );
+}
+
+// A time of day; an emptied field keeps the last time it held.
+function TimeField(props: { label: string; id: string; value: string; invalid: boolean; onChange: (v: string) => void }) {
+  return (
+    <Field label={props.label} htmlFor={props.id}>
+      <input
+        id={props.id}
+        type="time"
+        class="w-input"
+        value={props.value}
+        aria-invalid={props.invalid}
+        onInput={(e) => {
+          const v = e.currentTarget.value;
+          if (v) props.onChange(v);
+        }}
+      />
+    </Field>
   );
 }

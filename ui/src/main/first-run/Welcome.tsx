@@ -1,8 +1,6 @@
-// The welcome letter of a first start. However it is closed, it folds away first.
+// The welcome letter of a first start.
 import { Bell, Mail, Timer } from "lucide-preact";
-import { Modal } from "../../shared/widgets";
-import { Logo } from "../frame/logo";
-import { useFoldAway } from "./use-fold-away";
+import { LetterSheet } from "./LetterSheet";
 
 const points = [
   { icon: Bell, tone: "sky", title: "Gentle reminders", text: "Water, stretches, breaks and the little things you'd rather not forget." },
@@ -11,31 +9,15 @@ const points = [
 ];
 
 export function Welcome(props: { onDone: () => void }) {
-  const close = useFoldAway(props.onDone);
   return (
-    <Modal
-      title="A message from Ilvane"
-      width={460}
-      class="fr-letter"
-      onClose={close}
-      footer={
-        <button type="button" class="w-button primary fr-letter-button" onClick={close}>
-          Let's Begin
-        </button>
-      }
-    >
-      <div class="fr-letter-head">
-        <Logo size={56} />
-        <p class="fr-eyebrow">Welcome</p>
-        <h3 class="fr-headline">Hi, I'm Ilvane</h3>
-      </div>
+    <LetterSheet eyebrow="Welcome" headline="Hi, I'm Ilvane" signOff="Glad you're here," button="Let's Begin" onDone={props.onDone}>
       <p class="fr-note">
         I'm here to help you look after yourself while you work. I'll stay quietly in the background and tap you on the
         shoulder when it matters.
       </p>
       <ul class="fr-points">
         {points.map((p) => (
-          <li key={p.title} class={`fr-point tone-${p.tone}`}>
+          <li key={p.title} class={`fr-point fr-paper-tile tone-${p.tone}`}>
             <span class="fr-point-icon" aria-hidden="true">
               <p.icon size={18} strokeWidth={2} />
             </span>
@@ -46,10 +28,6 @@ export function Welcome(props: { onDone: () => void }) {
           </li>
         ))}
       </ul>
-      <p class="fr-signoff">
-        Glad you're here,
-        <span class="fr-signature">Ilvane</span>
-      </p>
-    </Modal>
+    </LetterSheet>
   );
 }
