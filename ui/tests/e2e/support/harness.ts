@@ -281,10 +281,16 @@ async function openSession(browser: Browser, name: PageName, options: OpenOption
   return s;
 }
 
-// The welcome letter read, the usage question answered and the tour taken.
-async function pastFirstRun(s: Session) {
+// The welcome letter read and the usage question answered, as after a reset of all data
+// that a test does not mean to greet.
+export async function pastWelcome(s: Session) {
   const settings = await s.command<Record<string, unknown>>("get_settings");
   await s.command("update_settings", { settings: { ...settings, welcomeShown: true, usageChoice: "off" } });
+}
+
+// The welcome letter read, the usage question answered and the tour taken.
+async function pastFirstRun(s: Session) {
+  await pastWelcome(s);
   await s.context.addInitScript(() => {
     if (localStorage.getItem("ilvane-tour") === null) localStorage.setItem("ilvane-tour", "done");
   });
