@@ -112,6 +112,8 @@ describe("main frame", () => {
     expect(await toasts(s).allInnerTexts()).toEqual(["Here's how it looks", "Here's how it looks", "Here's how it looks"]);
     await s.page.getByRole("button", { name: "Cancel" }).click();
     await s.shot("toasts");
+    await s.theme("light");
+    await s.shot("toasts");
     expect(s.calls("preview_notification")[0].args).toEqual({ gradientId: "butter", title: "Your reminder", body: "", icon: "sparkles", category: "Custom" });
   });
 
@@ -191,6 +193,8 @@ describe("main frame", () => {
     await emit({ state: "available" });
     const pill = s.page.getByRole("button", { name: "Update", exact: true });
     expect(await pill.getAttribute("title")).toBe("Update to 1.2.0 and restart");
+    await s.shot("update");
+    await s.theme("dark");
     await s.shot("update");
     await s.context.setOffline(true);
     await pill.click();

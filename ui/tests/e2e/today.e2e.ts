@@ -3,6 +3,8 @@ import { type Session, useBrowser } from "./support/harness";
 import { at, busyDay, daily, dec, once, save, settings, shots, tick } from "./today-fixtures";
 
 const e2e = useBrowser();
+// Tests with screenshots in both themes switch the theme and run two accessibility checks.
+const SHOT_TIMEOUT = 60_000;
 
 const nextCard = (s: Session) => s.page.getByRole("region", { name: /Up next|On your screen now/ });
 
@@ -29,7 +31,7 @@ describe("Today", () => {
     const history = await s.command<{ title: string; status: string }[]>("recent_history");
     expect(history[0]).toMatchObject({ title: "Stretch your body", status: "done" });
     await expect.poll(() => card.getAttribute("aria-label")).toBe("Up next");
-  });
+  }, SHOT_TIMEOUT);
 
   it("shows an empty day", async () => {
     const s = await e2e.open("main");
@@ -37,7 +39,7 @@ describe("Today", () => {
     await s.page.getByText("A clear day. Add a water break or a stretch to keep your energy up.").waitFor();
     await nextCard(s).getByText("Nothing scheduled").waitFor();
     await shots(s, "today-empty");
-  });
+  }, SHOT_TIMEOUT);
 
   it("tells what a pause does to the next reminder", async () => {
     const s = await e2e.open("main", {
@@ -61,7 +63,7 @@ describe("Today", () => {
     await s.page.getByRole("button", { name: "Resume" }).click();
     await s.page.getByText("Reminders are back on.").waitFor();
     await card.getByText(/^Up next · in 30 min$/).waitFor();
-  });
+  }, SHOT_TIMEOUT);
 
   it("shows quiet hours at 23:30 and not at 07:00", async () => {
     const s = await e2e.open("main", {
@@ -102,6 +104,18 @@ describe("Today", () => {
     await s.pass();
     await tick(s);
     await s.page.getByText(text).waitFor();
+  });
+
+  it("starts the strip at the column before the current one, with arrows where more lie", async () => {
+    const s = await e2e.open("main", { now: busyDay.now, before: busyDay, viewport: { width: 640, height: 740 } });
+    const strip = s.page.locator(".strip");
+    await strip.locator(".col.next").waitFor();
+    // Stretch at 11:30 is the current position; Stand-up notes, before it, is at the left edge.
+    await expect.poll(() => strip.evaluate((el) => el.scrollLeft)).toBe(108);
+    await s.page.getByRole("button", { name: "Show earlier reminders" }).waitFor();
+    await s.page.getByRole("button", { name: "Show later reminders" }).waitFor();
+    await strip.evaluate((el) => (el.scrollLeft = 0));
+    await s.page.getByRole("button", { name: "Show earlier reminders" }).waitFor({ state: "detached" });
   });
 
   it("opens a column after a 4 px drag and not after a 20 px one", async () => {

@@ -9,6 +9,7 @@ import { Icon } from "../../shared/icons";
 import { colorStyle } from "../../shared/palette";
 import { Field, Modal, Segmented, Swatches, Switch } from "../../shared/widgets";
 import { useStore, useStoreState } from "../store";
+import { textOr } from "../store-errors";
 import { Chip } from "./Chip";
 import {
   changeKind,
@@ -42,11 +43,6 @@ const kinds: { value: Kind; label: string }[] = [
 ];
 const CLOCK_EVERY_MS = 30_000;
 
-function saveFailure(e: unknown): string {
-  if (typeof e === "string" && e) return e;
-  if (e instanceof Error && e.message) return e.message;
-  return "Could not save the reminder.";
-}
 
 export function Editor(props: { request: EditorRequest }) {
   const store = useStore();
@@ -78,7 +74,7 @@ export function Editor(props: { request: EditorRequest }) {
     try {
       await saveReminder(toInput(form, settings));
     } catch (e) {
-      setFailure(saveFailure(e));
+      setFailure(textOr(e, "Could not save the reminder."));
       setSaving(false);
       return;
     }

@@ -3,6 +3,7 @@
 import { updateCheck, updateInstall, updateStatus } from "../../shared/api";
 import type { UpdateStatus } from "../../shared/records";
 import type { MainStore } from "../store";
+import { textOr } from "../store-errors";
 
 export const OFFLINE_CHECK = "You're offline. Connect to the internet and try again.";
 export const OFFLINE_INSTALL = "You're offline. Connect to the internet to update.";
@@ -72,8 +73,6 @@ export async function installUpdate(): Promise<string | null> {
     await updateInstall();
     return null;
   } catch (e) {
-    if (typeof e === "string" && e) return e;
-    if (e instanceof Error && e.message) return e.message;
-    return INSTALL_FAILED;
+    return textOr(e, INSTALL_FAILED);
   }
 }
