@@ -21,14 +21,16 @@ std::filesystem::path backup_folder(const App& app) {
   return app.st.data_dir;
 }
 
-// The data now stands replaced: the pop-up holds no card of the old data in waiting,
-// and whatever runs beside the settings follows the ones now in force. The cards
-// already visible stay; each acts only on the row it was made for.
+// Drops the cards waiting for the pop-up, which belong to the data just replaced, and
+// gives the settings now in force. The cards already visible stay; each acts only on
+// the row it was made for, so one whose row is gone changes nothing.
 Settings settle_replaced_data(const App& app) {
   app.st.cards.lock()->waiting.clear();
   return settings_snapshot(app.st);
 }
 
+// Tells the pages, and brings what runs beside the settings (launch at login, the
+// pop-up's place, the pause item, the timer window, do-not-disturb) in line with them.
 void announce_settings(const App& app, const Settings& before, const Settings& now_in_force) {
   (void)emit_settings_changed(app, now_in_force);
   if (before.launchAtStartup != now_in_force.launchAtStartup)

@@ -72,30 +72,6 @@ const CommandEntry* find_command(std::string_view name) {
   return nullptr;
 }
 
-// The nesting depth of a JSON text, counted without parsing it, so an argument nested
-// thousands deep is refused before it costs memory. Stops counting past `limit`.
-bool nesting_within(std::string_view text, int limit) {
-  int depth = 0;
-  bool in_string = false;
-  bool escaped = false;
-  for (char ch : text) {
-    if (in_string) {
-      if (escaped) escaped = false;
-      else if (ch == '\\') escaped = true;
-      else if (ch == '"') in_string = false;
-      continue;
-    }
-    if (ch == '"') {
-      in_string = true;
-    } else if (ch == '{' || ch == '[') {
-      if (++depth > limit) return false;
-    } else if (ch == '}' || ch == ']') {
-      --depth;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 CommandArgs::CommandArgs(std::string_view command, const nlohmann::json* object,
@@ -201,7 +177,7 @@ bool dispatch_command(const App& app, const Invocation& inv) {
   std::optional<nlohmann::json> parsed;
   std::optional<std::string> unreadable;
   if (!inv.args_json.empty()) {
-    if (!nesting_within(inv.args_json, kMaxArgsDepth)) {
+    if (!json::nesting_within(inv.args_json, kMaxArgsDepth)) {
       unreadable = "recursion limit exceeded";
     } else {
       auto r = json::parse_or_error(inv.args_json);

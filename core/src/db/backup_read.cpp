@@ -50,13 +50,7 @@ class StreamingReader {
  public:
   explicit StreamingReader(ParsedBackup& out) : out_(out) {}
 
-  bool too_deep() const { return too_deep_; }
-
   bool operator()(int depth, Event event, nlohmann::json& parsed) {
-    if (starts(event) && depth >= kMaxBackupDepth) {
-      too_deep_ = true;
-      return false;
-    }
     if (depth == 0) {
       if (starts(event)) out_.is_object = event == Event::object_start;
       return !starts(event) || out_.is_object;
@@ -167,7 +161,6 @@ class StreamingReader {
   ParsedBackup& out_;
   Member member_ = Member::Other;
   int skip_from_ = 0;
-  bool too_deep_ = false;
 };
 
 std::optional<nlohmann::json> take_member(nlohmann::json& root, const char* key) {
@@ -235,13 +228,16 @@ std::optional<int64_t> imported_history_category(bool reminder_in_backup, int64_
 
 Result<ParsedBackup> parse_backup_text(std::string_view text) {
   if (text.size() > kMaxBackupBytes) return err(std::string(kBackupTooBig));
+  // The parser keeps a stack entry per level it is inside; a text of nothing but
+  // brackets would cost many times its size.
+  if (!json::nesting_within(text, kMaxBackupDepth)) return err(std::string(kBackupUnreadable));
   ParsedBackup out;
   StreamingReader reader(out);
   nlohmann::json root = nlohmann::json::parse(
       text.begin(), text.end(),
       [&reader](int depth, Event event, nlohmann::json& parsed) { return reader(depth, event, parsed); },
       /*allow_exceptions=*/false);
-  if (root.is_discarded() || reader.too_deep()) return err(std::string(kBackupUnreadable));
+  if (root.is_discarded()) return err(std::string(kBackupUnreadable));
   if (out.is_object && root.is_object()) {
     out.app = take_member(root, "app");
     out.schema_version = take_member(root, "schemaVersion");

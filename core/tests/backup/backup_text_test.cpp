@@ -123,6 +123,7 @@ std::vector<Refusal> refusals() {
       {"not JSON", "{\"app\": \"Ilvane\",", kBackupUnreadable},
       {"text after the value", base().dump() + " x", kBackupUnreadable},
       {"nested too deep", patched("/junk", J::parse(deep)), kBackupUnreadable},
+      {"nothing but opening brackets", std::string(kMaxBackupBytes, '['), kBackupUnreadable},
       {"a list", "[" + base().dump() + "]", kNotABackup},
       {"a number", "3", kNotABackup},
       {"app in another case", patched("/app", "ilvane"), kNotABackup},

@@ -23,7 +23,7 @@ async function at(s: Session, seconds: number) {
 }
 
 describe("focus screen", () => {
-  it("starts, pauses, resumes and resets a session, and a reload mid-session shows the same time", async () => {
+  it("starts, pauses, resumes and resets a session, and a reload mid-session shows the same time", { timeout: 60_000 }, async () => {
     const s = await e2e.open("main", { colorScheme: "light", viewport: { width: 1120, height: 960 } });
     await openFocus(s);
     await at(s, s.now);

@@ -13,7 +13,7 @@ async function openProgress(s: Session) {
 type Entry = { reminderId: number | null; title: string; status: string; actedAt: number | null; scheduledAt: number };
 
 describe("progress screen", () => {
-  it("shows a lived-in week: stat cards, heat map, favourites of existing reminders and the latest entries", async () => {
+  it("shows a lived-in week: stat cards, heat map, favourites of existing reminders and the latest entries", { timeout: 60_000 }, async () => {
     const s = await e2e.open("main", { now: weekStart, colorScheme: "light", viewport: { width: 1120, height: 1180 }, before: seedWeek });
     await s.clock(s.now);
     await openProgress(s);

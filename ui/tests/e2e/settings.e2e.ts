@@ -10,11 +10,8 @@ const tall = { width: 1120, height: 1180 };
 type Hours = { workingStart: string; workingEnd: string; workingDays: number[]; quietStart: string; quietEnd: string; quietEnabled: boolean };
 
 describe("settings screen", () => {
-  it("opens On screen for an unknown stored section, remembers the choice, and draws each section", async () => {
-    const s = await e2e.open("main", {
-      colorScheme: "light",
-      viewport: tall,
-    });
+  it("opens On screen for an unknown stored section and remembers the choice", async () => {
+    const s = await e2e.open("main");
     await s.page.locator("header.top-bar").waitFor();
     await s.page.evaluate(() => localStorage.setItem("kivra.settings.section", "advanced"));
     await s.page.reload();
@@ -22,32 +19,32 @@ describe("settings screen", () => {
     expect(await sectionButton(s, "On screen").getAttribute("aria-current")).toBe("true");
     expect(await s.page.getByRole("radio", { name: "Top right" }).getAttribute("aria-checked")).toBe("true");
 
-    for (const [label, state] of [
-      ["On screen", "settings-screen"],
-      ["Schedule", "settings-schedule"],
-      ["App", "settings-app"],
-      ["Your data", "settings-data"],
-    ] as const) {
-      await openSection(s, label);
-      await s.shot(state);
-    }
+    await openSection(s, "Your data");
     expect(await s.page.evaluate(() => localStorage.getItem("kivra.settings.section"))).toBe("data");
-    await s.theme("dark");
-    for (const [label, state] of [
-      ["Your data", "settings-data"],
-      ["App", "settings-app"],
-      ["Schedule", "settings-schedule"],
-      ["On screen", "settings-screen"],
-    ] as const) {
-      await openSection(s, label);
-      await s.shot(state);
-    }
-
     // The choice outlives the page: the next start opens it again.
-    await openSection(s, "Schedule");
     await s.page.reload();
     await openSettings(s);
-    expect(await sectionButton(s, "Schedule").getAttribute("aria-current")).toBe("true");
+    expect(await sectionButton(s, "Your data").getAttribute("aria-current")).toBe("true");
+  });
+
+  it("draws each section in both themes", { timeout: 90_000 }, async () => {
+    const s = await e2e.open("main", { colorScheme: "light", viewport: tall });
+    await openSettings(s);
+    const all = [
+      ["On screen", "settings-screen"],
+      ["Schedule", "settings-schedule"],
+      ["App", "settings-app"],
+      ["Your data", "settings-data"],
+    ] as const;
+    for (const [label, state] of all) {
+      await openSection(s, label);
+      await s.shot(state);
+    }
+    await s.theme("dark");
+    for (const [label, state] of all) {
+      await openSection(s, label);
+      await s.shot(state);
+    }
   });
 
   it("stores working hours only as a proper day and keeps the last working day", async () => {

@@ -3,10 +3,10 @@ import { Mail, Monitor, Moon, Power, Sun } from "lucide-preact";
 import { useEffect, useRef, useState } from "preact/hooks";
 import { crashNotes, crashNotesClear, quit } from "../../../shared/api";
 import { Segmented, Switch } from "../../../shared/widgets";
+import { Menu } from "../../frame/menu";
 import { useStore, useStoreState } from "../../store";
 import { contactEntries, copyNotes } from "./contact";
 import { crashNotesHint } from "./crash-notes";
-import { Menu } from "./Menu";
 import { Group, Row } from "./rows";
 import { UpdateRow } from "./UpdateRow";
 

@@ -5,21 +5,13 @@ import type { Settings } from "../../../shared/records";
 import { Switch } from "../../../shared/widgets";
 import { Chip } from "../../editor/Chip";
 import { PauseMenu } from "../../frame/pause-menu";
+import { useNowSeconds } from "../../frame/top-bar";
 import { useStore, useStoreState } from "../../store";
 import { endBeforeStart, quietHint, toggledDays, workingEdit } from "./hours";
 import { Group, Row } from "./rows";
 
-function useNow(everyMs: number): number {
-  const [now, setNow] = useState(() => Date.now() / 1000);
-  useEffect(() => {
-    const timer = window.setInterval(() => setNow(Date.now() / 1000), everyMs);
-    return () => window.clearInterval(timer);
-  }, [everyMs]);
-  return now;
-}
-
 function PauseRow(props: { settings: Settings }) {
-  const now = useNow(30_000);
+  const now = useNowSeconds(30_000);
   const button = useRef<HTMLButtonElement>(null);
   const [open, setOpen] = useState(false);
   const until = props.settings.pausedUntil;
@@ -59,6 +51,11 @@ function WorkingHours(props: { settings: Settings }) {
   // The fields keep what was typed, valid or not, until it makes a proper day.
   const [start, setStart] = useState(settings.workingStart);
   const [end, setEnd] = useState(settings.workingEnd);
+  // A change from elsewhere (a restore, a reset) replaces what the fields hold.
+  useEffect(() => {
+    setStart(settings.workingStart);
+    setEnd(settings.workingEnd);
+  }, [settings.workingStart, settings.workingEnd]);
   const edit = workingEdit(start, end, settings);
   const change = (s: string, e: string) => {
     setStart(s);
@@ -108,6 +105,10 @@ function QuietHours(props: { settings: Settings }) {
   const { settings } = props;
   const [start, setStart] = useState(settings.quietStart);
   const [end, setEnd] = useState(settings.quietEnd);
+  useEffect(() => {
+    setStart(settings.quietStart);
+    setEnd(settings.quietEnd);
+  }, [settings.quietStart, settings.quietEnd]);
   // Every change is stored as it is made; an emptied field waits for a time.
   const change = (key: "quietStart" | "quietEnd", value: string) => {
     (key === "quietStart" ? setStart : setEnd)(value);

@@ -1,9 +1,10 @@
-// A small menu opened from a button, placed below it (above when there is no room), with
-// the keyboard of the pause menu: the first item takes focus, Up and Down wrap, Escape
-// closes and returns to the button, Tab or a press outside closes.
+// A small menu opened from a button (the pause menu, the settings' "Write with"): placed
+// below it, or above when there is no room, kept inside the window. The first item takes
+// focus once placed (a hidden item cannot take it); Up and Down move with wrap-around,
+// Escape closes and returns focus to the button, Tab or a press outside closes.
 import { useLayoutEffect, useRef, useState } from "preact/hooks";
 
-export type MenuEntry = { label: string; hint?: string; run: () => void } | "separator";
+export type MenuEntry = { label: string; hint?: string; class?: string; run: () => void } | "separator";
 
 const GAP = 8;
 
@@ -56,7 +57,7 @@ export function Menu(props: { label: string; entries: MenuEntry[]; trigger: HTML
   return (
     <div
       ref={menu}
-      class="pause-menu set-menu"
+      class="pause-menu"
       role="menu"
       aria-label={props.label}
       style={place ? { top: `${place.top}px`, left: `${place.left}px` } : { visibility: "hidden" }}
@@ -74,7 +75,7 @@ export function Menu(props: { label: string; entries: MenuEntry[]; trigger: HTML
             type="button"
             role="menuitem"
             tabIndex={-1}
-            class="pause-menu-item"
+            class={`pause-menu-item${entry.class ? ` ${entry.class}` : ""}`}
             onClick={() => {
               close(true);
               entry.run();
