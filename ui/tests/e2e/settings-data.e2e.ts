@@ -1,7 +1,7 @@
 import { closeSync, openSync, readFileSync, truncateSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
-import { type Session, startTime, useBrowser } from "./support/harness";
+import { pastWelcome, type Session, startTime, useBrowser } from "./support/harness";
 import { openSettings } from "./settings-support";
 
 const e2e = useBrowser();
@@ -67,6 +67,7 @@ describe("your data", () => {
     const backupCount = (await s.command<Reminder[]>("list_reminders")).length;
 
     await s.command("reset_all");
+    await pastWelcome(s);
     expect((await s.command<Reminder[]>("list_reminders")).map((r) => r.title)).not.toContain("Water the plants");
 
     await choose(s, path);
