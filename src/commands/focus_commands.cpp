@@ -3,8 +3,8 @@
 #include <string>
 
 #include "commands/handlers.h"
-#include "notify/dnd.h"
-#include "notify/focus.h"
+#include "focus/dnd.h"
+#include "focus/focus.h"
 
 namespace ilvane::commands {
 

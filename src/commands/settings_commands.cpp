@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "engine/reschedule.h"
-#include "lib/pause.h"
+#include "pause/pause.h"
 #include "notify/popup.h"
 #include "platform/shell.h"
 #include "schedule/local_time.h"

@@ -30,9 +30,9 @@
 
 #include "db/database.h"
 #include "db/settings.h"
-#include "notify/cards.h"
-#include "notify/focus_state.h"
-#include "scheduler/wake.h"
+#include "platform/wake.h"
+#include "state/card_queue.h"
+#include "state/focus_state.h"
 
 namespace ilvane {
 

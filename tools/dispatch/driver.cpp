@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "commands/dispatch.h"
-#include "notify/dnd.h"
+#include "focus/dnd.h"
 #include "util/json_read.h"
 #include "util/json_write.h"
 #include "util/utf8.h"

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "dispatch/driver.h"
-#include "lib/startup.h"
-#include "notify/dnd.h"
+#include "desktop/startup.h"
+#include "focus/dnd.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "db/database.h"
-#include "lib/startup.h"
-#include "notify/dnd.h"
+#include "desktop/startup.h"
+#include "focus/dnd.h"
 #include "platform/fake/fake_banners.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_shell.h"

@@ -7,10 +7,10 @@
 #include <fstream>
 
 #include "config/app_config.h"
-#include "lib/desktop.h"
-#include "lib/startup.h"
-#include "lib/timer_window.h"
-#include "lib/windows.h"
+#include "desktop/desktop.h"
+#include "desktop/startup.h"
+#include "desktop/timer_window.h"
+#include "desktop/windows.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_shell.h"
 #include "state/app_state.h"

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/banners.h"
 #include "util/result.h"
 
 namespace ilvane {
@@ -29,16 +30,6 @@ inline constexpr std::string_view kDndUnsupported =
 inline constexpr std::string_view kDndSupported =
     "Ilvane turns on Do Not Disturb while you focus and switches it back off after.";
 inline constexpr std::string_view kDndFailedEvent = "dnd-failed";
-
-// The desktop's notification banners (GSettings on GNOME; a fake in tests).
-class BannerSwitch {
- public:
-  virtual ~BannerSwitch() = default;
-  // Whether this desktop lets us switch banners at all.
-  virtual bool supported() = 0;
-  virtual Result<bool> banners_shown() = 0;
-  virtual Status show_banners(bool shown) = 0;
-};
 
 // One per process (see install_dnd_switch).
 class DndSwitch {

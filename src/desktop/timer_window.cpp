@@ -1,10 +1,10 @@
-#include "lib/timer_window.h"
+#include "desktop/timer_window.h"
 
 #include <cmath>
 #include <mutex>
 
-#include "lib/windows.h"
-#include "notify/focus.h"
+#include "desktop/windows.h"
+#include "focus/focus.h"
 
 namespace ilvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "lib/startup.h"
+#include "desktop/startup.h"
 
 #include <cstdlib>
 #include <system_error>
@@ -7,7 +7,7 @@
 #include "crash/fault_hook.h"
 #include "db/seed.h"
 #include "db/settings.h"
-#include "notify/dnd.h"
+#include "focus/dnd.h"
 
 namespace ilvane {
 

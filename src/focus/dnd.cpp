@@ -1,10 +1,10 @@
-#include "notify/dnd.h"
+#include "focus/dnd.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 
-#include "notify/focus_state.h"
+#include "state/focus_state.h"
 #include "platform/clock.h"
 #include "platform/shell.h"
 #include "state/app_state.h"

@@ -1,12 +1,12 @@
-#include "lib/desktop.h"
+#include "desktop/desktop.h"
 
 #include "commands/dispatch.h"
 #include "config/app_config.h"
-#include "lib/startup.h"
-#include "lib/timer_window.h"
-#include "lib/tray.h"
-#include "lib/windows.h"
-#include "notify/dnd.h"
+#include "desktop/startup.h"
+#include "desktop/timer_window.h"
+#include "desktop/tray.h"
+#include "desktop/windows.h"
+#include "focus/dnd.h"
 #include "scheduler/scheduler.h"
 #include "usage/usage.h"
 
