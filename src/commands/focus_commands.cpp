@@ -8,7 +8,7 @@
 
 namespace ilvane::commands {
 
-CommandReply dnd_status(const App&, CommandArgs&) { return dnd_status_json(); }
+CommandReply dnd_status(const App& app, CommandArgs&) { return dnd_status_json(app.st); }
 
 CommandReply dnd_open_setup(const App& app, CommandArgs&) {
   // The desktop's notification settings; a desktop without this program just does nothing.

@@ -104,7 +104,7 @@ void on_timer_window_event(const App& app, const WindowEvent& ev) {
   if (!visible || !*visible) return;
   auto scale_read = app.shell.window_scale_factor(kTimerWindow);
   const double scale = (scale_read && *scale_read > 0) ? *scale_read : 1.0;
-  if (take_own_timer_placement(ev.position, scale)) return;
+  if (take_own_timer_placement(app.st, ev.position, scale)) return;
 
   Settings s = settings_snapshot(app.st);
   s.timerX = ev.position.x / scale;

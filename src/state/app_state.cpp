@@ -45,14 +45,4 @@ std::filesystem::path crash_dir() {
   return p ? *p : std::filesystem::path();
 }
 
-std::atomic<bool>& dnd_active() {
-  static std::atomic<bool> flag{false};
-  return flag;
-}
-
-std::mutex& usage_lock() {
-  static std::mutex m;
-  return m;
-}
-
 }  // namespace ilvane

@@ -35,7 +35,6 @@ std::vector<World*>& worlds() {
 }
 
 World& started(std::vector<std::string> args, bool start_minimized_setting = false, Status* result = nullptr) {
-  reset_tray_title_memory();
   auto* w = new World();
   worlds().push_back(w);
   const fs::path dir = w->tmp.path() / "data" / "app.ilvane.reminders";
@@ -131,7 +130,6 @@ TEST(Desktop, ExitWithoutCodeIsRefusedAndExitWithCodeCleansUp) {
 TEST(Desktop, FailedStepsReturnTheirText) {
   Status result;
   {
-    reset_tray_title_memory();
     auto* w = new World();
     worlds().push_back(w);
     const fs::path dir = w->tmp.path() / "data";

@@ -22,7 +22,6 @@ namespace ilvane {
 class ShellFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_tray_title_memory();
     shell.set_monitors({Monitor{"one", {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1.0, true}});
     auto db = open_database((tmp.path() / "ilvane.db").string());
     ASSERT_TRUE(db.ok()) << db.error();
