@@ -11,8 +11,8 @@
 
 #include "config/app_config.h"
 #include "crash/fault_hook.h"
-#include "lib/desktop.h"
-#include "lib/startup.h"
+#include "desktop/desktop.h"
+#include "desktop/startup.h"
 #include "platform/gtk/gtk_clock.h"
 #include "platform/gtk/gtk_shell.h"
 
