@@ -9,6 +9,7 @@
 #include "notify/dnd.h"
 #include "platform/curl_http.h"
 #include "scheduler/scheduler.h"
+#include "update/check.h"
 #include "usage/usage.h"
 
 namespace ilvane {
@@ -68,6 +69,7 @@ Status Desktop::setup_app(const Options& options) {
   if (auto made = create_timer_window(app); !made) return made;
   if (auto made = build_tray(app); !made) return made;
   if (auto started_scheduler = start_scheduler(app); !started_scheduler) return started_scheduler;
+  update::init_updates(app, update::default_setup());
   if (usage_service) usage::start_usage_thread(app, usage_service);
   if (!started->minimized) show_main_window(app);
   return {};

@@ -38,6 +38,9 @@ namespace ilvane {
 
 class Shell;
 class Clock;
+namespace update {
+struct Updates;
+}
 
 // A value reachable only through its mutex. The guard gives access while it lives.
 // A thread that fails while holding the lock releases it on unwinding; later users
@@ -84,6 +87,8 @@ struct AppServices {
   // Sends one usage event as given (identifier, event, detail), consent not checked:
   // a refusal is reported with no identifier.
   std::function<void(std::string_view id, std::string_view event, std::string_view detail)> send_usage_event;
+  // The shared update state, registered once at start-up; empty: updates read as off.
+  std::shared_ptr<update::Updates> updates;
 };
 
 struct AppState {

@@ -21,6 +21,7 @@
 #include "dispatch/driver.h"
 #include "lib/startup.h"
 #include "notify/dnd.h"
+#include "update/check.h"
 
 namespace {
 
@@ -105,6 +106,10 @@ int main(int argc, char** argv) {
   (void)shell.create_window(timer_window);
 
   driver::Driver drv(st, shell, clock);
+  // The update state as the program registers it, without the background checks.
+  update::UpdateSetup updates = update::default_setup();
+  updates.start_thread = false;
+  update::init_updates(App{st, shell, clock}, std::move(updates));
 
   std::ios::sync_with_stdio(false);
   std::string line;
