@@ -15,6 +15,7 @@
 #include "lib/startup.h"
 #include "platform/gtk/gtk_clock.h"
 #include "platform/gtk/gtk_shell.h"
+#include "update/handover.h"
 
 int main(int argc, char** argv) {
   ilvane::GtkShellOptions options;
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
 
   // Arguments stay bytes: one that is not UTF-8 never stops the program.
   std::vector<std::string> args(argv, argv + argc);
+  // Started by an update: the old version must be gone before we take the
+  // single-instance name.
+  ilvane::update::wait_for_replaced_process(args);
   return shell.run(argc, argv, [args = std::move(args)] {
     for (const auto& desc : ilvane::config::windows())
       if (auto made = shell.create_window(desc); !made) {

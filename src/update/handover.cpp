@@ -1,18 +1,36 @@
 #include "update/handover.h"
 
 #include <poll.h>
+#include <spawn.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <thread>
+
+extern char** environ;
 
 namespace ilvane::update {
 
-std::vector<std::string> restart_command(const std::filesystem::path& executable, pid_t old_process) {
-  return {executable.string(), std::string(kAfterUpdateArg) + std::to_string(old_process)};
+Status start_new_version(const std::filesystem::path& executable) {
+  const std::string path = executable.string();
+  const std::string after = std::string(kAfterUpdateArg) + std::to_string(::getpid());
+  char* const argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>(after.c_str()), nullptr};
+  posix_spawn_file_actions_t files;
+  posix_spawnattr_t attr;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addclosefrom_np(&files, 3);
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+  pid_t pid = 0;
+  const int failed = ::posix_spawn(&pid, path.c_str(), &files, &attr, argv, environ);
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&files);
+  if (failed) return err(std::strerror(failed));
+  return {};
 }
 
 void wait_for_replaced_process(const std::vector<std::string>& args, std::chrono::milliseconds limit) {

@@ -11,13 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "util/result.h"
+
 namespace ilvane::update {
 
 inline constexpr std::string_view kAfterUpdateArg = "--after-update=";
 inline constexpr std::chrono::seconds kHandOverLimit{30};
 
-// The new version's command line.
-std::vector<std::string> restart_command(const std::filesystem::path& executable, pid_t old_process);
+// Starts the new executable with "--after-update=<this process>", in a session of its
+// own and with none of this process's files open; does not wait for it.
+Status start_new_version(const std::filesystem::path& executable);
 
 // When the arguments hold "--after-update=PID", waits until that process has ended
 // (or the limit passed). Returns at once otherwise.

@@ -1,7 +1,5 @@
 #include "update/install.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -76,7 +74,7 @@ Status install_update(const App& app) {
   if (!failure) {
     // The new version waits for this process to end; the shell's exit runs the exit
     // clean-up (do-not-disturb, start marker, checkpoint) and ends with code 0.
-    if (auto started = app.shell.spawn(restart_command(updates->config.executable, ::getpid())); started) {
+    if (auto started = start_new_version(updates->config.executable); started) {
       app.shell.exit(0);
       return {};
     } else {
