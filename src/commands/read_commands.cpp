@@ -53,7 +53,8 @@ CommandReply agenda_range(const App& app, CommandArgs& args) {
   {
     auto db = app.st.db.lock();
     const int64_t now = now_seconds(app);
-    for (int64_t i = 0; i < count; ++i) {
+    // The range ends early at the last day of the calendar we read and write.
+    for (int64_t i = 0; i < count && start->plus_days(i).in_range(); ++i) {
       auto day = agenda_range_next_day(db->get(), settings, *start, i, now);
       if (!day) return std::move(day).take_error();
       range.push_back(std::move(*day));
