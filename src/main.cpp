@@ -17,6 +17,7 @@
 #include "platform/gsettings_banners.h"
 #include "platform/gtk/gtk_clock.h"
 #include "platform/gtk/gtk_shell.h"
+#include "update/handover.h"
 
 int main(int argc, char** argv) {
   ilvane::GtkShellOptions options;
@@ -34,6 +35,9 @@ int main(int argc, char** argv) {
 
   // Arguments stay bytes: one that is not UTF-8 never stops the program.
   std::vector<std::string> args(argv, argv + argc);
+  // Started by an update: the old version must be gone before we take the
+  // single-instance name.
+  ilvane::update::wait_for_replaced_process(args);
   return shell.run(argc, argv, [args = std::move(args)] {
     for (const auto& desc : ilvane::config::windows())
       if (auto made = shell.create_window(desc); !made) {

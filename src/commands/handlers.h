@@ -44,4 +44,9 @@ CommandReply focus_pause(const App& app, CommandArgs& args);
 CommandReply focus_resume(const App& app, CommandArgs& args);
 CommandReply focus_reset(const App& app, CommandArgs& args);
 
+// Updates (update_check and update_install answer later, from a task thread).
+CommandReply update_status(const App& app, CommandArgs& args);
+void update_check(const App& app, CommandArgs& args, std::shared_ptr<Reply> reply);
+void update_install(const App& app, CommandArgs& args, std::shared_ptr<Reply> reply);
+
 }  // namespace ilvane::commands

@@ -7,7 +7,9 @@
 #include "desktop/tray.h"
 #include "desktop/windows.h"
 #include "focus/dnd.h"
+#include "platform/curl_http.h"
 #include "scheduler/scheduler.h"
+#include "update/check.h"
 #include "usage/usage.h"
 
 namespace ilvane {
@@ -52,7 +54,7 @@ Status Desktop::setup_app(const Options& options) {
   std::shared_ptr<const usage::Service> usage_service;
   if (options.start_usage) {
     const usage::Endpoint endpoint = usage::build_endpoint();
-    usage_service = std::make_shared<const usage::Service>(usage::Service{endpoint, usage::https_poster(endpoint.ca_file)});
+    usage_service = std::make_shared<const usage::Service>(usage::Service{endpoint, usage::https_poster(make_https_client())});
     state_->services.track_usage = [app, usage_service](std::string_view name, std::string_view detail) {
       usage::track_usage(app, *usage_service, name, detail);
     };
@@ -69,10 +71,13 @@ Status Desktop::setup_app(const Options& options) {
   if (auto made = build_tray(app); !made) return made;
   if (options.start_threads) {
     if (auto started_scheduler = start_scheduler(app); !started_scheduler) return started_scheduler;
-    if (usage_service) usage::start_usage_thread(app, usage_service);
   } else {
     recover_left_over_rows(app);
   }
+  update::UpdateSetup updates = update::default_setup();
+  updates.start_thread = options.start_threads;
+  update::init_updates(app, std::move(updates));
+  if (options.start_threads && usage_service) usage::start_usage_thread(app, usage_service);
   if (!started->minimized) show_main_window(app);
   return {};
 }

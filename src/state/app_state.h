@@ -42,6 +42,9 @@ namespace ilvane {
 class Shell;
 class Clock;
 class DndSwitch;
+namespace update {
+struct Updates;
+}
 
 // A value reachable only through its mutex. The guard gives access while it lives.
 // A thread that fails while holding the lock releases it on unwinding; later users
@@ -88,6 +91,8 @@ struct AppServices {
   // Sends one usage event as given (identifier, event, detail), consent not checked:
   // a refusal is reported with no identifier.
   std::function<void(std::string_view id, std::string_view event, std::string_view detail)> send_usage_event;
+  // The shared update state, registered once at start-up; empty: updates read as off.
+  std::shared_ptr<update::Updates> updates;
 };
 
 // What the timer window remembers between calls.

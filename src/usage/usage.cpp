@@ -1,6 +1,5 @@
 #include "usage/usage.h"
 
-#include <curl/curl.h>
 #include <sys/random.h>
 
 #include <chrono>
@@ -23,9 +22,6 @@
 #endif
 #ifndef ILVANE_USAGE_ENDPOINT
 #define ILVANE_USAGE_ENDPOINT "https://usage.placeholder.example"
-#endif
-#ifndef ILVANE_USAGE_CA_FILE
-#define ILVANE_USAGE_CA_FILE ""
 #endif
 
 namespace ilvane::usage {
@@ -103,34 +99,18 @@ std::string event_body(std::string_view id, std::string_view event, std::string_
   return w.take();
 }
 
-Endpoint build_endpoint() { return Endpoint{ILVANE_USAGE_ENDPOINT, ILVANE_USAGE_CA_FILE}; }
+Endpoint build_endpoint() { return Endpoint{ILVANE_USAGE_ENDPOINT}; }
 
 bool sends_anything(const Endpoint& e) {
   return !e.base.empty() && e.base != kPlaceholder && e.base.rfind("https://", 0) == 0;
 }
 
-Poster https_poster(std::string ca_file) {
-  static std::once_flag curl_ready;
-  std::call_once(curl_ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  return [ca_file = std::move(ca_file)](std::string url, std::string body) {
-    std::thread([ca_file, url = std::move(url), body = std::move(body)] {
-      CURL* curl = curl_easy_init();
-      if (!curl) return;
-      curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-      curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-      curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-      curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-      curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-      curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 10000L);
-      curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-      curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION,
-                       +[](char*, size_t size, size_t n, void*) { return size * n; });
-      if (!ca_file.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, ca_file.c_str());
-      (void)curl_easy_perform(curl);  // fire and forget: the outcome is not looked at
-      curl_slist_free_all(headers);
-      curl_easy_cleanup(curl);
+Poster https_poster(std::shared_ptr<HttpClient> client) {
+  return [client = std::move(client)](std::string url, std::string body) {
+    std::thread([client, url = std::move(url), body = std::move(body)] {
+      HttpRequest request{url, body, "application/json", std::chrono::seconds(10)};
+      // Fire and forget: neither the answer nor a failure is looked at.
+      (void)client->send(request, [](std::string_view, std::optional<uint64_t>) { return true; });
     }).detach();
   };
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/http.h"
 #include "state/app_state.h"
 
 namespace ilvane {
@@ -35,16 +36,15 @@ std::string event_body(std::string_view id, std::string_view event, std::string_
 
 // Where and how events are posted. A build whose endpoint is the placeholder sends nothing.
 struct Endpoint {
-  std::string base;     // "https://host[:port]"; the path "/v1/event" is added
-  std::string ca_file;  // extra certificate authority to trust; empty for the system store
+  std::string base;  // "https://host[:port]"; the path "/v1/event" is added
 };
 Endpoint build_endpoint();
 bool sends_anything(const Endpoint& e);
 
 // Posts one body and drops the outcome; returns at once.
 using Poster = std::function<void(std::string url, std::string body)>;
-// The real poster: libcurl on a worker thread, https only (redirects too), 10 s limit.
-Poster https_poster(std::string ca_file);
+// The real poster: the HTTPS client on a worker thread, with a 10 s limit.
+Poster https_poster(std::shared_ptr<HttpClient> client);
 
 // What the running program posts through; installed once at start-up.
 struct Service {

@@ -24,6 +24,9 @@ std::string error_reply(std::string_view message) {
 
 namespace {
 
+// The update commands answer from a task thread; an install may take its whole limit.
+constexpr std::chrono::seconds kAnswerLimit{960};
+
 // The request object sits one level above the arguments.
 constexpr int kMaxLineDepth = kMaxArgsDepth + 1;
 
@@ -95,7 +98,7 @@ void Driver::collect_events(std::vector<std::string>& out) {
 
 std::string Driver::run_command(const std::string& name, const std::string& args_json) {
   auto answer = shell_.invoke("main", name, args_json);
-  if (!answer->answered) return error_reply("command " + name + " did not answer");
+  if (!FakeShell::wait_for_answer(answer, kAnswerLimit)) return error_reply("command " + name + " did not answer");
   return answer->ok ? ok_reply(answer->value) : error_reply(answer->value);
 }
 

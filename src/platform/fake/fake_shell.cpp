@@ -1,6 +1,7 @@
 #include "platform/fake/fake_shell.h"
 
 #include <cmath>
+#include <condition_variable>
 #include <sstream>
 #include <utility>
 
@@ -34,6 +35,14 @@ int32_t round_px(double v) { return static_cast<int32_t>(std::lround(v)); }
 
 }  // namespace
 
+namespace {
+
+// Asynchronous commands answer from their own threads; wait_for_answer sleeps on this.
+std::mutex answers_mu;
+std::condition_variable answers_cv;
+
+}  // namespace
+
 class FakeShell::FakeReply : public Reply {
  public:
   explicit FakeReply(std::shared_ptr<Answer> answer) : answer_(std::move(answer)) {}
@@ -42,15 +51,22 @@ class FakeShell::FakeReply : public Reply {
 
  private:
   void set(bool ok, std::string value) {
-    std::lock_guard lock(mu_);
-    if (answer_->answered) return;
-    answer_->ok = ok;
-    answer_->value = std::move(value);
-    answer_->answered = true;
+    {
+      std::lock_guard lock(answers_mu);
+      if (answer_->answered) return;
+      answer_->ok = ok;
+      answer_->value = std::move(value);
+      answer_->answered = true;
+    }
+    answers_cv.notify_all();
   }
-  std::mutex mu_;
   std::shared_ptr<Answer> answer_;
 };
+
+bool FakeShell::wait_for_answer(const std::shared_ptr<const Answer>& answer, std::chrono::milliseconds limit) {
+  std::unique_lock lock(answers_mu);
+  return answers_cv.wait_for(lock, limit, [&] { return answer->answered; });
+}
 
 FakeShell::FakeShell() {
   Monitor m;

@@ -8,6 +8,7 @@
 // Thread-safe: the scheduler thread may call it while a test inspects it. Handlers
 // run without the internal lock held, on the calling thread.
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -121,6 +122,8 @@ class FakeShell : public Shell {
   // A page calls a command. Returns the answer so far (an asynchronous command may
   // answer later: read it again through the returned pointer).
   std::shared_ptr<const Answer> invoke(std::string window, std::string command, std::string args_json = "{}");
+  // Waits until an asynchronous command has answered; false when the limit passed first.
+  static bool wait_for_answer(const std::shared_ptr<const Answer>& answer, std::chrono::milliseconds limit);
 
   // --- what happened ---
   // Every call, in order, as text: "show_window main", "emit kivra://data-changed",

@@ -84,7 +84,7 @@ TEST_F(ClearReset, ResetGivesAFreshInstallationAndKeepsTheCardsOnScreenHarmless)
 
 TEST_F(ClearReset, ResetEndsUsageCountsAndLeavesAFocusSessionRunning) {
   usage::Service svc;
-  svc.endpoint = usage::Endpoint{"https://127.0.0.1:9", ""};
+  svc.endpoint = usage::Endpoint{"https://127.0.0.1:9"};
   int posts = 0;
   svc.poster = [&](std::string, std::string) { ++posts; };
   st->services.usage_tick = [&] { usage::usage_tick(app(), svc); };

@@ -41,9 +41,9 @@ TEST(UsageEventBody, KeysSortedAndOsIsLinux) {
 
 TEST(UsageEndpoint, PlaceholderAndPlainHttpSendNothing) {
   EXPECT_FALSE(sends_anything(build_endpoint()));  // the default build
-  EXPECT_FALSE(sends_anything(Endpoint{"http://127.0.0.1:8080", ""}));
-  EXPECT_FALSE(sends_anything(Endpoint{"", ""}));
-  EXPECT_TRUE(sends_anything(Endpoint{"https://127.0.0.1:8443", ""}));
+  EXPECT_FALSE(sends_anything(Endpoint{"http://127.0.0.1:8080"}));
+  EXPECT_FALSE(sends_anything(Endpoint{""}));
+  EXPECT_TRUE(sends_anything(Endpoint{"https://127.0.0.1:8443"}));
 }
 
 }  // namespace

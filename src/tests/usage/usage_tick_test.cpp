@@ -29,7 +29,7 @@ class UsageTick : public ::testing::Test {
     auto db = open_database(dir.file("ilvane.db"));
     EXPECT_TRUE(db.ok());
     st = std::make_unique<AppState>(dir.path(), std::move(*db), Settings{});
-    svc.endpoint = Endpoint{"https://127.0.0.1:9", ""};
+    svc.endpoint = Endpoint{"https://127.0.0.1:9"};
     svc.poster = [this](std::string url, std::string body) {
       posted.push_back({std::move(url), *json::parse(body)});
     };

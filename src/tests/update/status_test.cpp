@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "update/status.h"
+#include "update_fixture.h"
+#include "util/utf8.h"
+
+namespace ilvane::update {
+namespace {
+
+TEST(UpdateStatusJson, EveryKeyInOrderAbsentValuesAsNull) {
+  struct Case {
+    UpdateStatus status;
+    const char* json;
+  };
+  const Case cases[] = {
+      {{"off", "1.1.0", {}, {}, {}, {}},
+       R"({"state":"off","current":"1.1.0","version":null,"notes":null,"progress":null,"error":null})"},
+      {{"idle", "1.1.0", {}, {}, {}, {}},
+       R"({"state":"idle","current":"1.1.0","version":null,"notes":null,"progress":null,"error":null})"},
+      {{"checking", "1.1.0", "1.2.0", "Fixes", {}, {}},
+       R"({"state":"checking","current":"1.1.0","version":"1.2.0","notes":"Fixes","progress":null,"error":null})"},
+      {{"none", "1.1.0", {}, {}, {}, {}},
+       R"({"state":"none","current":"1.1.0","version":null,"notes":null,"progress":null,"error":null})"},
+      {{"available", "1.1.0", "1.2.0", "Line \"one\"\n", {}, {}},
+       R"({"state":"available","current":"1.1.0","version":"1.2.0","notes":"Line \"one\"\n","progress":null,"error":null})"},
+      {{"downloading", "1.1.0", "1.2.0", {}, 0.0, {}},
+       R"({"state":"downloading","current":"1.1.0","version":"1.2.0","notes":null,"progress":0.0,"error":null})"},
+      {{"downloading", "1.1.0", "1.2.0", {}, 0.37, {}},
+       R"({"state":"downloading","current":"1.1.0","version":"1.2.0","notes":null,"progress":0.37,"error":null})"},
+      {{"downloading", "1.1.0", "1.2.0", {}, std::nan(""), {}},
+       R"({"state":"downloading","current":"1.1.0","version":"1.2.0","notes":null,"progress":null,"error":null})"},
+      {{"error", "1.1.0", "1.2.0", {}, {}, std::string(kCheckFailed)},
+       R"({"state":"error","current":"1.1.0","version":"1.2.0","notes":null,"progress":null,"error":"Couldn't check for updates. Check your internet connection and try again."})"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(update_status_json(c.status), c.json);
+}
+
+TEST(UpdateNotes, TrimmedAndCutAtFourHundredCharacters) {
+  EXPECT_EQ(shown_notes(std::nullopt), std::nullopt);
+  EXPECT_EQ(shown_notes(""), std::nullopt);
+  EXPECT_EQ(shown_notes(" \n\t\u00a0\u2003 \n"), std::nullopt);
+  EXPECT_EQ(shown_notes("\n\n  Faster start.\n\nFewer clicks.  \n\n"), "Faster start.\n\nFewer clicks.");
+
+  EXPECT_EQ(shown_notes(std::string(1000, 'a')), std::string(400, 'a'));
+  // Two- and four-byte characters: 400 of them, none split.
+  std::string wide;
+  for (int i = 0; i < 500; ++i) wide += i % 2 ? "\u00e9" : "\U0001F331";
+  const auto cut = shown_notes(wide);
+  ASSERT_TRUE(cut);
+  EXPECT_TRUE(utf8::valid(*cut));
+  EXPECT_EQ(utf8::length(*cut), 400u);
+  EXPECT_EQ(cut->size(), 200u * 2 + 200u * 4);
+  // White space is trimmed before the cut, so it never counts.
+  EXPECT_EQ(shown_notes(std::string(50, ' ') + std::string(420, 'b')), std::string(400, 'b'));
+}
+
+using testing::kManifestUrl;
+using testing::UpdateTest;
+
+TEST_F(UpdateTest, OnOnlyWithRealSettingsAndAReplaceableExecutable) {
+  const std::string key = signer.pubkey_setting();
+  struct Case {
+    const char* what;
+    std::string updater_json;
+    std::filesystem::path executable;
+    bool on;
+  };
+  const std::filesystem::path missing = dir.path() / "bin" / "gone";
+  const Case cases[] = {
+      {"complete", nlohmann::json{{"endpoints", {kManifestUrl}}, {"pubkey", key}}.dump(), exe, true},
+      {"placeholder key", R"({"endpoints":["https://r.test/latest.json"],"pubkey":"REPLACE_WITH_KEY"})", exe, false},
+      {"placeholder endpoint",
+       nlohmann::json{{"endpoints", {"https://github.test/OWNER/REPO/latest.json"}}, {"pubkey", key}}.dump(), exe, false},
+      {"no endpoints", nlohmann::json{{"endpoints", nlohmann::json::array()}, {"pubkey", key}}.dump(), exe, false},
+      {"endpoints missing", nlohmann::json{{"pubkey", key}}.dump(), exe, false},
+      {"endpoints not a list", nlohmann::json{{"endpoints", kManifestUrl}, {"pubkey", key}}.dump(), exe, false},
+      {"empty key", nlohmann::json{{"endpoints", {kManifestUrl}}, {"pubkey", ""}}.dump(), exe, false},
+      {"malformed key", nlohmann::json{{"endpoints", {kManifestUrl}}, {"pubkey", "bm90IGEga2V5"}}.dump(), exe, false},
+      {"no settings", "null", exe, false},
+      {"no executable", nlohmann::json{{"endpoints", {kManifestUrl}}, {"pubkey", key}}.dump(), missing, false},
+  };
+  for (const auto& c : cases) {
+    UpdateSetup s = setup();
+    s.updater_json = c.updater_json;
+    s.executable = c.executable;
+    EXPECT_EQ(updater_config(s).ok(), c.on) << c.what;
+  }
+
+  // The package limit follows the running executable's size.
+  auto config = updater_config(setup());
+  ASSERT_TRUE(config);
+  EXPECT_EQ(config->max_package_bytes, 4u * 300'000);
+}
+
+TEST_F(UpdateTest, AFolderThisUserCannotWriteTurnsUpdatesOff) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+  ::chmod((dir.path() / "bin").c_str(), 0555);
+  EXPECT_FALSE(updater_config(setup()));
+  ::chmod((dir.path() / "bin").c_str(), 0755);
+  ::chmod(exe.c_str(), 0555);
+  EXPECT_FALSE(updater_config(setup()));
+}
+
+TEST_F(UpdateTest, OffIsFinalAndTheFirstRegistrationStays) {
+  UpdateSetup off = setup();
+  off.updater_json = R"({"endpoints":["https://r.test/latest.json"],"pubkey":"REPLACE"})";
+  init_updates(app(), off);
+  start_updates();  // a second registration is dropped
+  serve_manifest("1.2.0");
+
+  auto answer = call_async("update_check");
+  EXPECT_TRUE(answer.ok);
+  EXPECT_EQ(answer.value, update_status_json(UpdateStatus{"off", "1.1.0", {}, {}, {}, {}}));
+  EXPECT_TRUE(http->requests().empty());
+  EXPECT_TRUE(update_events().empty());
+}
+
+}  // namespace
+}  // namespace ilvane::update
