@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "db/database.h"
+#include "db/delivery_store.h"
 #include "notify/cards.h"
 #include "platform/clock.h"
 #include "platform/shell.h"
@@ -167,18 +167,14 @@ bool complete_due_focus_phase(const App& app) {
   const int64_t now_seconds = app.clock.now_seconds();
   {
     auto db = app.st.db.lock();
-    auto st = Stmt::prepare(db->get(),
-                            "INSERT INTO focus_sessions (kind, started_at, ended_at, planned_minutes, completed) "
-                            "VALUES (?1,?2,?3,?4,?5)");
+    FocusSession session;
+    session.kind = old.phase;
+    session.startedAt = old.startedAt.value_or(now_millis(app)) / 1000;
+    session.endedAt = now_seconds;
+    session.plannedMinutes = old.durationMs / kMinuteMs;
+    session.completed = true;
     // A lost session row only thins the statistics; the timer goes on regardless.
-    if (st) {
-      st->bind(1, old.phase)
-          .bind(2, old.startedAt.value_or(now_millis(app)) / 1000)
-          .bind(3, now_seconds)
-          .bind(4, old.durationMs / kMinuteMs)
-          .bind(5, int64_t{1});
-      (void)st->run();
-    }
+    (void)insert_focus_session(db->get(), session);
   }
 
   const bool auto_start = ended_focus && settings.autoStartBreaks;

@@ -4,6 +4,7 @@
 
 #include "db/database.h"
 #include "fixture.h"
+#include "test_sql.h"
 
 namespace ilvane::testing {
 namespace {
@@ -63,11 +64,10 @@ class HistoryTest : public DriverTest {
       auto db = open_database((dir.path() / "ilvane.db").string());
       ASSERT_TRUE(db) << db.error();
       for (const auto& [at, status] : rows) {
-        auto st = Stmt::prepare(db->get(),
-                                "INSERT INTO reminder_history (reminder_id, title, scheduled_at, status) "
-                                "VALUES (NULL, ?1, ?2, ?3)");
-        ASSERT_TRUE(st);
-        ASSERT_TRUE(st->bind(1, "row " + std::to_string(at)).bind(2, at).bind(3, status).run());
+        ASSERT_TRUE(exec_sql(db->get(),
+                             "INSERT INTO reminder_history (reminder_id, title, scheduled_at, status) "
+                             "VALUES (NULL, ?1, ?2, ?3)",
+                             {"row " + std::to_string(at), at, status}));
       }
     }
     start(kNoon);
@@ -77,11 +77,7 @@ class HistoryTest : public DriverTest {
   int64_t count_rows(const std::string& status) {
     auto db = open_database((dir.path() / "ilvane.db").string());
     if (!db) return -1;
-    auto st = Stmt::prepare(db->get(), "SELECT COUNT(*) FROM reminder_history WHERE status = ?1");
-    if (!st) return -1;
-    auto row = st->bind(1, status).step();
-    if (!row || !*row) return -1;
-    return st->int64(0);
+    return query_int64(db->get(), "SELECT COUNT(*) FROM reminder_history WHERE status = ?1", {status}).value_or(-1);
   }
 };
 
