@@ -17,13 +17,14 @@ namespace ilvane::testing {
 
 class BackupTest : public CommandTest {
  protected:
+  std::string tables() {
+    auto db = st->db.lock();
+    return dump_tables(db->get());
+  }
+
   // Every table, the settings in memory and both card lists.
   std::string full_dump() {
-    std::string out;
-    {
-      auto db = st->db.lock();
-      out = dump_tables(db->get());
-    }
+    std::string out = tables();
     out += write_settings_json(settings_snapshot(*st));
     auto q = st->cards.lock();
     for (const auto& c : q->waiting) out += "\nwaiting " + write_notify_item_json(c);

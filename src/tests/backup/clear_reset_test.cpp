@@ -75,10 +75,9 @@ TEST_F(ClearReset, ResetGivesAFreshInstallationAndKeepsTheCardsOnScreenHarmless)
   ASSERT_TRUE(call("set_reminder_enabled", R"({"id":1,"enabled":true})").ok);
   exec("INSERT INTO reminder_history (id, reminder_id, title, scheduled_at, status) VALUES (" +
        std::to_string(*on_screen.historyId) + ", 1, 'Water', " + std::to_string(kNoon - 60) + ", 'shown')");
-  const std::string before = full_dump();
+  const std::string before = tables();
   ASSERT_TRUE(done(on_screen).ok);
-  const std::string after = full_dump();
-  EXPECT_EQ(after.substr(0, after.find("settings:")), before.substr(0, before.find("settings:")));
+  EXPECT_EQ(tables(), before);
   EXPECT_EQ(text("SELECT status FROM reminder_history"), "shown");
 }
 

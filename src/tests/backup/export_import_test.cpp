@@ -222,11 +222,14 @@ TEST_F(ExportImport, ABadBackupIsAnsweredWithItsSentenceAndChangesNothing) {
       {"history status late", set("/history/3/status", "late"), kBackupDamaged},
       {"500,001 records",
        [](J doc) {
-         const J session = doc["focusSessions"][0];
+         const std::string session = doc["focusSessions"][0].dump();
          const size_t others = doc["categories"].size() + doc["reminders"].size() + doc["history"].size();
-         doc["focusSessions"] = J::array();
-         for (size_t i = others; i < kMaxBackupRecords + 1; ++i) doc["focusSessions"].push_back(session);
-         return doc.dump();
+         doc.erase("focusSessions");
+         std::string text = doc.dump();
+         text.pop_back();
+         text += R"(,"focusSessions":[)" + session;
+         for (size_t i = others + 1; i < kMaxBackupRecords + 1; ++i) text += "," + session;
+         return text + "]}";
        },
        kBackupDamaged},
       {"67,108,865 bytes",
