@@ -200,10 +200,17 @@ void seed(const fs::path& dir, int reminder_count, int history_rows) {
         status = text;
         break;
       }
+    int64_t snoozes = 0;
+    // A snooze that comes due is queued again, so only the last hours hold snoozed rows;
+    // older ones were snoozed and then done.
+    if (status == "snoozed") {
+      snoozes = pick(1, 3);
+      if (o.at < kNow - 3 * 3600) status = "done";
+    }
     const bool seen = status != "suppressed" && status != "queued";
     const bool answered = seen && status != "shown";
     const int64_t acted = o.at + pick(5, 3 * 3600);
-    int64_t snoozes = status == "snoozed" ? pick(1, 3) : (answered && pick(0, 6) == 0 ? pick(1, 3) : 0);
+    if (answered && snoozes == 0 && pick(0, 6) == 0) snoozes = pick(1, 3);
     const Reminder* r = o.reminder ? by_id[*o.reminder] : nullptr;
     hist->reset();
     hist->bind(1, o.reminder).bind(2, r ? r->categoryId : std::optional<int64_t>(pick(1, kCategories)));

@@ -6,7 +6,9 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +33,41 @@ Status requeue_history(sqlite3* db, int64_t id);
 // Half-open ranges [from, to), ascending.
 Result<std::vector<HistoryEntry>> history_between(sqlite3* db, int64_t from, int64_t to);
 Result<std::vector<FocusSession>> focus_sessions_between(sqlite3* db, int64_t from, int64_t to);
+
+// What the agenda and today's figures need of a row: whose occurrence, when, how it went.
+struct Occurrence {
+  std::optional<int64_t> reminderId;
+  int64_t scheduledAt = 0;
+  std::string status;
+};
+// The rows of [from, to) as history_between finds and orders them, without the rest.
+Result<std::vector<Occurrence>> occurrences_between(sqlite3* db, int64_t from, int64_t to);
+
+// The rows of [from, to) counted in the database: by status, and those snoozed at least once.
+struct HistoryCounts {
+  int64_t done = 0;
+  int64_t dismissed = 0;
+  int64_t missed = 0;
+  int64_t snoozed = 0;
+};
+Result<HistoryCounts> history_counts_between(sqlite3* db, int64_t from, int64_t to);
+
+// Asks, range after range, whether a row of it has the status "done", on one prepared
+// statement: the streak asks this of up to a year of days.
+class DoneProbe {
+ public:
+  static Result<DoneProbe> prepare(sqlite3* db);
+  Result<bool> any_between(int64_t from, int64_t to);
+
+ private:
+  explicit DoneProbe(Stmt st) : st_(std::move(st)) {}
+  Stmt st_;
+};
+
+// Every row of [from, to) with the status "done", in storage order: its title and when
+// it was answered (`acted_at`, else `scheduled_at`). The title lives only for the call.
+Status each_done_row(sqlite3* db, int64_t from, int64_t to,
+                     const std::function<void(std::string_view title, int64_t answered)>& visit);
 
 // The earliest creation of any category or reminder.
 Result<std::optional<int64_t>> first_use_time(sqlite3* db);
