@@ -70,6 +70,18 @@ class Driver {
     return line.size();
   }
 
+  // CPU time the driver has used so far, in nanoseconds: on a busy machine a steadier
+  // figure than the time a reply took to arrive.
+  int64_t cpu_ns() const {
+    FILE* f = fopen(("/proc/" + std::to_string(pid_) + "/schedstat").c_str(), "r");
+    long long ns = 0;
+    if (f) {
+      if (fscanf(f, "%lld", &ns) != 1) ns = 0;
+      fclose(f);
+    }
+    return ns;
+  }
+
  private:
   pid_t pid_ = -1;
   FILE* in_ = nullptr;

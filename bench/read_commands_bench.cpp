@@ -4,7 +4,9 @@
 //
 // Sizes: 30 reminders with 20,000 history rows, 1,000 with 100,000, and 1,000 with
 // 1,000,000. Each benchmark is named size/command and reports its median over three
-// repetitions; pick sizes with --benchmark_filter (e.g. '^1000x100k/').
+// repetitions, as the time a reply takes and as the driver's CPU time per request
+// (driver_cpu_ms, steadier while other work shares the machine); pick sizes with
+// --benchmark_filter (e.g. '^1000x100k/').
 //
 // Build with -DILVANE_BENCH=ON and run bench/ilvane_read_commands_bench by hand.
 
@@ -299,7 +301,11 @@ const bool kRegistered = [] {
                                    [size, command](benchmark::State& state) {
                                      Driver& driver = *folder(size).driver;
                                      const std::string line = command.line;
+                                     const int64_t cpu = driver.cpu_ns();
                                      for (auto _ : state) benchmark::DoNotOptimize(driver.request(line));
+                                     state.counters["driver_cpu_ms"] =
+                                         static_cast<double>(driver.cpu_ns() - cpu) / 1e6 /
+                                         static_cast<double>(state.iterations());
                                    })
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime()

@@ -197,6 +197,10 @@ std::string write_agenda_items_json(const std::vector<AgendaItem>& items) {
 
 std::string write_agenda_days_json(const std::vector<AgendaDay>& days) {
   json::Writer w;
+  // A calendar month of a full agenda runs to megabytes; growing into it copies it over and over.
+  size_t items = 0;
+  for (const auto& day : days) items += day.items.size();
+  w.reserve(64 * days.size() + 256 * items);
   w.begin_array();
   for (const auto& day : days) {
     w.begin_object();

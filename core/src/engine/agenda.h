@@ -55,7 +55,8 @@ DayBounds day_bounds(const Date& date);
 int64_t day_start(const Date& date);
 
 // A day's history rows found by occurrence (reminder id and due instant). The first row
-// in range order wins, as the occurrence index allows only one per reminder anyway.
+// in range order wins, as the occurrence index allows only one per reminder anyway. A
+// view: the rows must outlive it.
 class DayRows {
  public:
   explicit DayRows(std::span<const Occurrence> rows);
