@@ -15,7 +15,9 @@ find_program(NODE_EXECUTABLE node REQUIRED)
 file(GLOB_RECURSE ILVANE_UI_SOURCES CONFIGURE_DEPENDS
   ${ILVANE_UI_DIR}/src/*
   ${ILVANE_UI_DIR}/*.html
-  ${ILVANE_UI_DIR}/public/*)
+  ${ILVANE_UI_DIR}/public/*
+  ${ILVANE_UI_DIR}/pictures/webp/*
+  ${ILVANE_UI_DIR}/pictures/src/*.svg)
 set(ILVANE_UI_DIST ${CMAKE_CURRENT_BINARY_DIR}/ui-dist)
 set(ILVANE_ASSETS_DIR ${CMAKE_CURRENT_BINARY_DIR}/assets)
 add_custom_command(
@@ -67,4 +69,15 @@ if(ILVANE_TESTS)
     COMMAND ${NODE_EXECUTABLE} ${ILVANE_UI_DIR}/node_modules/vitest/vitest.mjs run --root ${ILVANE_UI_DIR}
     WORKING_DIRECTORY ${ILVANE_UI_DIR})
   set_tests_properties(ui_unit PROPERTIES LABELS "ui" TIMEOUT 300)
+endif()
+
+# Page behaviour in Chromium with the real native side (the driver) behind the bridge.
+# Screenshots land in ui-shots/.
+if(ILVANE_TESTS)
+  add_test(NAME ui_e2e
+    COMMAND ${NODE_EXECUTABLE} ${ILVANE_UI_DIR}/node_modules/vitest/vitest.mjs run
+            --config ${ILVANE_UI_DIR}/vitest.e2e.config.ts --root ${ILVANE_UI_DIR}
+    WORKING_DIRECTORY ${ILVANE_UI_DIR})
+  set_tests_properties(ui_e2e PROPERTIES LABELS "ui" TIMEOUT 600
+    ENVIRONMENT "ILVANE_DISPATCH=$<TARGET_FILE:ilvane-dispatch>;ILVANE_UI_DIST=${ILVANE_UI_DIST};ILVANE_UI_SHOTS=${PROJECT_BINARY_DIR}/ui-shots")
 endif()

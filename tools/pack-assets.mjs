@@ -38,6 +38,12 @@ if (!files.some((f) => f.path === "/index.html")) {
   process.exit(1);
 }
 
+// The closing note lists what the pages weigh, by kind.
+const kinds = { ".html": "pages", ".js": "scripts", ".css": "style sheets", ".woff2": "fonts", ".webp": "pictures" };
+const kindOf = (path) => kinds[path.slice(path.lastIndexOf("."))] ?? "other";
+const sizes = {};
+const kb = (n) => `${(n / 1024).toFixed(1)} KiB`;
+
 const chunks = [];
 let offset = 0;
 const rows = [];
@@ -52,6 +58,11 @@ for (const f of files) {
     params: { [constants.BROTLI_PARAM_QUALITY]: quality, [constants.BROTLI_PARAM_SIZE_HINT]: raw.length },
   });
   rows.push(`    {"${f.path}", ilvane_assets_blob + ${offset}, ${packed.length}},`);
+  const kind = kindOf(f.path);
+  const k = (sizes[kind] ??= { files: 0, raw: 0, packed: 0 });
+  k.files += 1;
+  k.raw += raw.length;
+  k.packed += packed.length;
   chunks.push(packed);
   offset += packed.length;
 }
@@ -97,4 +108,6 @@ const Table& embedded() {
 }  // namespace ilvane::assets
 `,
 );
+for (const [kind, k] of Object.entries(sizes))
+  console.log(`pack-assets: ${String(k.files).padStart(3)} ${kind.padEnd(12)} ${kb(k.raw).padStart(10)}, packed ${kb(k.packed)}`);
 console.log(`pack-assets: ${files.length} files, ${offset} bytes packed`);

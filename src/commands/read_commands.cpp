@@ -51,7 +51,10 @@ CommandReply agenda_range(const App& app, CommandArgs& args) {
   std::vector<std::pair<Date, std::vector<AgendaItem>>> range;
   {
     auto db = app.st.db.lock();
-    auto agenda = agenda_days(db->get(), settings, *start, count, now_seconds(app));
+    // The range ends early at the last day of the calendar we read and write.
+    int64_t within = 0;
+    while (within < count && start->plus_days(within).in_range()) ++within;
+    auto agenda = agenda_days(db->get(), settings, *start, within, now_seconds(app));
     if (!agenda) return std::move(agenda).take_error();
     range = std::move(*agenda);
   }

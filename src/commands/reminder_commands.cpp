@@ -7,6 +7,7 @@
 
 #include "commands/handlers.h"
 #include "db/category_store.h"
+#include "db/delivery_store.h"
 #include "db/reminder_store.h"
 #include "engine/reschedule.h"
 #include "schedule/local_time.h"
@@ -76,16 +77,7 @@ CommandReply delete_reminder(const App& app, CommandArgs& args) {
   if (!args.ok()) return args.failure();
   {
     auto db = app.st.db.lock();
-    // Open occurrences end as dismissed; the rows stay (their reminder link becomes
-    // NULL) so the figures drawn from the history keep counting them.
-    auto dismiss = Stmt::prepare(db->get(),
-                                 "UPDATE reminder_history SET status='dismissed' "
-                                 "WHERE reminder_id=?1 AND status IN ('queued','shown','snoozed')");
-    if (!dismiss) return std::move(dismiss).take_error();
-    if (auto r = dismiss->bind(1, id).run(); !r) return std::move(r).take_error();
-    auto del = Stmt::prepare(db->get(), "DELETE FROM reminders WHERE id = ?1");
-    if (!del) return std::move(del).take_error();
-    if (auto r = del->bind(1, id).run(); !r) return std::move(r).take_error();
+    if (auto r = delete_reminder_keeping_history(db->get(), id); !r) return std::move(r).take_error();
   }
   forget_reminder_cards(app, id);
   announce_data_change(app);

@@ -4,13 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
 
+#include "util/atomic_file.h"
 #include "util/utf8.h"
 
 namespace ilvane {
@@ -36,16 +36,6 @@ std::string read_file(const std::filesystem::path& file) {
   }
   ::close(fd);
   return out;
-}
-
-bool write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
 }
 
 // Notes of threads failing together are appended one after the other. A thread that
@@ -136,16 +126,7 @@ void append_crash_note(const std::filesystem::path& dir, std::string_view note) 
     const auto file = dir / kCrashNotesFile;
     std::string text = append_note_text(read_file(file), note);
 
-    auto tmp = file;
-    static std::atomic<unsigned> serial{0};
-    tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(serial.fetch_add(1));
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      bool ok = write_all(fd, text);
-      ok = (::fsync(fd) == 0) && ok;
-      ok = (::close(fd) == 0) && ok;
-      if (!ok || ::rename(tmp.c_str(), file.c_str()) != 0) ::unlink(tmp.c_str());
-    }
+    (void)write_file_atomically(file, text);
   } catch (...) {
     // Out of memory while building the text: the note is lost, nothing else.
   }

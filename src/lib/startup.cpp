@@ -22,7 +22,7 @@ Result<std::filesystem::path> resolve_data_dir() {
       return err("unable to resolve the data folder: neither XDG_DATA_HOME nor HOME is set");
     base = std::filesystem::path(home) / ".local" / "share";
   }
-  return base / kAppIdentifier;
+  return base / config::kIdentifier;
 }
 
 Result<Started> start_app_state(const StartupOptions& o) {

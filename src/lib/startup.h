@@ -14,13 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "config/app_config.h"
 #include "platform/shell.h"
 #include "state/app_state.h"
 #include "util/result.h"
 
 namespace ilvane {
 
-inline constexpr std::string_view kAppIdentifier = "app.ilvane.reminders";
 inline constexpr std::string_view kDatabaseFile = "ilvane.db";
 inline constexpr std::string_view kMinimizedArg = "--minimized";
 

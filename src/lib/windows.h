@@ -7,13 +7,13 @@
 #include <cstdint>
 
 #include "notify/cards.h"
+#include "notify/popup.h"
 #include "platform/shell.h"
 #include "state/app_state.h"
 
 namespace ilvane {
 
 inline constexpr std::string_view kMainWindow = "main";
-inline constexpr std::string_view kNotifyWindow = "notify";
 inline constexpr std::string_view kTimerWindow = "timer";
 inline constexpr std::string_view kCloseHintKey = "close-hint";
 

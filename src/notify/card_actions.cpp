@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "db/delivery_store.h"
 #include "db/reminder_store.h"
 #include "notify/cards.h"
 #include "notify/focus.h"
@@ -13,30 +14,12 @@ namespace ilvane {
 
 namespace {
 
-
-// The history ids of a reset or an import can be reused by another occurrence, so a
-// card answers its row only while the row still belongs to the card's reminder and
-// moment. Returns whether the row was the card's.
+// A card answers its row only while the row is still the card's (see CardRow).
 Result<bool> answer_row(sqlite3* db, const NotifyItem& card, std::string_view action, int64_t minutes,
                         int64_t now) {
-  Result<Stmt> st = action == "snooze"
-                        ? Stmt::prepare(db,
-                                        "UPDATE reminder_history SET status='snoozed', snoozed_until=?2, acted_at=?3, "
-                                        "snooze_count=snooze_count+1 "
-                                        "WHERE id=?1 AND reminder_id IS ?4 AND scheduled_at=?5")
-                        : Stmt::prepare(db,
-                                        "UPDATE reminder_history SET status=?2, acted_at=?3, snoozed_until=NULL "
-                                        "WHERE id=?1 AND reminder_id IS ?4 AND scheduled_at=?5");
-  if (!st) return std::move(st).take_error();
-  st->bind(1, *card.historyId);
-  if (action == "snooze") {
-    st->bind(2, now + minutes * 60);
-  } else {
-    st->bind(2, action == "done" ? "done" : "dismissed");
-  }
-  st->bind(3, now).bind(4, card.reminderId).bind(5, card.scheduledAt);
-  if (auto r = st->run(); !r) return std::move(r).take_error();
-  return sqlite3_changes(db) > 0;
+  const CardRow row{*card.historyId, card.reminderId, card.scheduledAt};
+  if (action == "snooze") return snooze_card_row(db, row, now + minutes * 60, now);
+  return close_card_row(db, row, action == "done" ? HistoryStatus::Done : HistoryStatus::Dismissed, now);
 }
 
 std::string_view usage_event_for(std::string_view action) {

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "db/category_store.h"
+#include "db/delivery_store.h"
 #include "db/reminder_store.h"
 #include "engine/quiet_hold.h"
 #include "notify/popup.h"
@@ -127,16 +128,10 @@ void pump_cards(const App& app) {
 
   {
     auto db = app.st.db.lock();
-    auto st = Stmt::prepare(db->get(),
-                            "UPDATE reminder_history SET status='shown', displayed_at=COALESCE(displayed_at, ?2) "
-                            "WHERE id=?1 AND status IN ('queued','shown')");
-    if (st) {
-      for (const auto& c : shown) {
-        if (!c.historyId) continue;
-        st->reset();
-        st->bind(1, *c.historyId).bind(2, now.seconds);
-        (void)st->run();  // a row that cannot be marked stays as it was
-      }
+    for (const auto& c : shown) {
+      if (!c.historyId) continue;
+      // A row that cannot be marked stays as it was.
+      (void)mark_history_shown(db->get(), *c.historyId, now.seconds);
     }
   }
 

@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "db/database.h"
+#include "db/delivery_store.h"
 #include "notify/cards.h"
 #include "platform/clock.h"
 #include "platform/shell.h"
 #include "state/app_state.h"
+#include "util/saturating.h"
 
 namespace ilvane {
 
@@ -92,7 +93,7 @@ void start_focus_phase(const App& app, std::string_view name, std::optional<int6
     f->running = true;
     f->durationMs = f->remainingMs = length * kMinuteMs;
     f->startedAt = now;
-    f->endsAt = now + f->durationMs;
+    f->endsAt = add_saturating(now, f->durationMs);
   }
   if (phase == "focus") track_usage(app.st, "focus_started", "");
   broadcast_focus_state(app);
@@ -110,7 +111,7 @@ void pause_focus(const App& app) {
   {
     auto f = app.st.focus.lock();
     if (f->running && f->endsAt) {
-      f->remainingMs = std::max<int64_t>(*f->endsAt - now_millis(app), 0);
+      f->remainingMs = std::max<int64_t>(sub_saturating(*f->endsAt, now_millis(app)), 0);
       f->running = false;
       f->endsAt.reset();
     }
@@ -123,7 +124,7 @@ void resume_focus(const App& app) {
     auto f = app.st.focus.lock();
     if (!f->running && f->phase != "idle") {
       f->running = true;
-      f->endsAt = now_millis(app) + f->remainingMs;
+      f->endsAt = add_saturating(now_millis(app), f->remainingMs);
     }
   }
   broadcast_focus_state(app);
@@ -166,18 +167,14 @@ bool complete_due_focus_phase(const App& app) {
   const int64_t now_seconds = app.clock.now_seconds();
   {
     auto db = app.st.db.lock();
-    auto st = Stmt::prepare(db->get(),
-                            "INSERT INTO focus_sessions (kind, started_at, ended_at, planned_minutes, completed) "
-                            "VALUES (?1,?2,?3,?4,?5)");
+    FocusSession session;
+    session.kind = old.phase;
+    session.startedAt = old.startedAt.value_or(now_millis(app)) / 1000;
+    session.endedAt = now_seconds;
+    session.plannedMinutes = old.durationMs / kMinuteMs;
+    session.completed = true;
     // A lost session row only thins the statistics; the timer goes on regardless.
-    if (st) {
-      st->bind(1, old.phase)
-          .bind(2, old.startedAt.value_or(now_millis(app)) / 1000)
-          .bind(3, now_seconds)
-          .bind(4, old.durationMs / kMinuteMs)
-          .bind(5, int64_t{1});
-      (void)st->run();
-    }
+    (void)insert_focus_session(db->get(), session);
   }
 
   const bool auto_start = ended_focus && settings.autoStartBreaks;

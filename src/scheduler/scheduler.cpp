@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "db/database.h"
+#include "db/delivery_store.h"
 #include "db/history_store.h"
 #include "db/reminder_store.h"
 #include "engine/quiet_hold.h"
@@ -25,6 +26,7 @@
 #include "schedule/slots.h"
 #include "scheduler/wake.h"
 #include "state/app_state.h"
+#include "util/saturating.h"
 
 namespace ilvane {
 
@@ -48,35 +50,6 @@ int32_t local_offset(int64_t wall) {
   return moment ? moment->offset : 0;
 }
 
-Result<std::optional<HistoryEntry>> read_history_row(sqlite3* db, int64_t id) {
-  auto st = Stmt::prepare(db, "SELECT " + std::string(HISTORY_COLS) + " FROM reminder_history WHERE id = ?1");
-  if (!st) return std::move(st).take_error();
-  st->bind(1, id);
-  auto row = st->step();
-  if (!row) return std::move(row).take_error();
-  if (!*row) return std::optional<HistoryEntry>();
-  auto entry = history_from_row(*st);
-  if (!entry) return std::move(entry).take_error();
-  return std::optional<HistoryEntry>(std::move(*entry));
-}
-
-Result<std::vector<HistoryEntry>> read_history_rows(sqlite3* db, std::string_view tail,
-                                                    std::optional<int64_t> param) {
-  auto st = Stmt::prepare(db, "SELECT " + std::string(HISTORY_COLS) + std::string(tail));
-  if (!st) return std::move(st).take_error();
-  if (param) st->bind(1, *param);
-  std::vector<HistoryEntry> rows;
-  for (;;) {
-    auto row = st->step();
-    if (!row) return std::move(row).take_error();
-    if (!*row) break;
-    auto entry = history_from_row(*st);
-    if (!entry) return std::move(entry).take_error();
-    rows.push_back(std::move(*entry));
-  }
-  return rows;
-}
-
 // The enabled reminder of a row, or none when the row has none or it is gone or off.
 Result<std::optional<Reminder>> live_reminder(sqlite3* db, const HistoryEntry& row) {
   if (!row.reminderId) return std::optional<Reminder>();
@@ -96,8 +69,7 @@ HistoryStatus status_for(const Reminder& r, int64_t late, bool held, const Setti
 }
 
 Status collect_left_over(sqlite3* db, const Settings& s, int64_t now, std::vector<PendingCard>& pending) {
-  auto rows = read_history_rows(
-      db, " FROM reminder_history WHERE status IN ('queued','shown') ORDER BY scheduled_at", std::nullopt);
+  auto rows = open_history_rows(db);
   if (!rows) return std::move(rows).take_error();
   for (const HistoryEntry& row : *rows) {
     const int64_t age = now - row.scheduledAt;
@@ -125,11 +97,7 @@ Result<std::vector<PendingCard>> record_due(sqlite3* db, const Settings& s, Inst
   const bool held = quiet_or_paused(s, now).held;
 
   std::vector<PendingCard> pending;
-  auto due = query_reminders(
-      db,
-      " FROM reminders r WHERE r.enabled = 1 AND r.next_fire_at IS NOT NULL AND r.next_fire_at <= ?1 "
-      "ORDER BY r.next_fire_at",
-      [&](Stmt& st) { st.bind(1, now_s); });
+  auto due = due_reminders(db, now_s);
   if (!due) return std::move(due).take_error();
   for (const Reminder& r : *due) {
     const int64_t scheduled = *r.nextFireAt;
@@ -147,7 +115,7 @@ Result<std::vector<PendingCard>> record_due(sqlite3* db, const Settings& s, Inst
     auto id = insert_history(db, r, scheduled, status);
     if (!id) return std::move(id).take_error();
     if (status == HistoryStatus::Queued && *id) {
-      auto row = read_history_row(db, **id);
+      auto row = get_history_row(db, **id);
       if (!row) return std::move(row).take_error();
       if (*row) {
         auto card = build_card(db, **row, r, s.defaultSnooze, now_s);
@@ -158,8 +126,7 @@ Result<std::vector<PendingCard>> record_due(sqlite3* db, const Settings& s, Inst
     if (auto set = set_fire_times(db, r.id, scheduled, next); !set) return std::move(set).take_error();
   }
 
-  auto snoozed = read_history_rows(
-      db, " FROM reminder_history WHERE status='snoozed' AND snoozed_until <= ?1 ORDER BY snoozed_until", now_s);
+  auto snoozed = ended_snoozes(db, now_s);
   if (!snoozed) return std::move(snoozed).take_error();
   for (const HistoryEntry& row : *snoozed) {
     auto r = live_reminder(db, row);
@@ -184,40 +151,19 @@ Result<std::vector<PendingCard>> record_due(sqlite3* db, const Settings& s, Inst
 // was due there, once, instead of moving it to the next day.
 void recompute_fire_times(sqlite3* db, const Settings& s, int64_t now, bool keep_due) {
   std::vector<std::pair<int64_t, int64_t>> due;
-  if (keep_due) {
-    auto st = Stmt::prepare(db,
-                            "SELECT id, next_fire_at FROM reminders WHERE enabled = 1 AND next_fire_at IS NOT NULL "
-                            "AND next_fire_at <= ?1");
-    if (st) {
-      st->bind(1, now);
-      for (auto row = st->step(); row && *row; row = st->step()) due.emplace_back(st->int64(0), st->int64(1));
-    }
-  }
+  if (keep_due) due = due_fire_times(db, now);
   (void)reschedule_all(db, s, now);
-  for (const auto& [id, at] : due) {
-    auto st = Stmt::prepare(db, "UPDATE reminders SET next_fire_at = ?2 WHERE id = ?1 AND enabled = 1");
-    if (!st) break;
-    st->bind(1, id).bind(2, at);
-    (void)st->run();
-  }
+  for (const auto& [id, at] : due) (void)restore_fire_time(db, id, at);
 }
 
 std::optional<int64_t> next_due_millis(sqlite3* db) {
-  auto st = Stmt::prepare(db,
-                          "SELECT MIN(t) FROM (\n"
-                          "    SELECT MIN(next_fire_at) AS t FROM reminders WHERE enabled = 1\n"
-                          "    UNION ALL\n"
-                          "    SELECT MIN(snoozed_until) AS t FROM reminder_history WHERE status = 'snoozed'\n"
-                          ")");
-  if (!st) return std::nullopt;
-  auto row = st->step();
-  if (!row || !*row) return std::nullopt;
-  auto t = st->opt_int64(0);
-  if (!t) return std::nullopt;
+  auto next = next_due_instant(db);
+  if (!next || !*next) return std::nullopt;
+  const int64_t t = **next;
   // Fire times are far inside the range where seconds fit as milliseconds; a value
   // that does not is treated as no candidate rather than overflowing.
-  if (*t > INT64_MAX / 1000 || *t < INT64_MIN / 1000) return std::nullopt;
-  return *t * 1000;
+  if (t > INT64_MAX / 1000 || t < INT64_MIN / 1000) return std::nullopt;
+  return t * 1000;
 }
 
 void scheduler_loop(const App& app, WakeReceiver receiver) {
@@ -338,8 +284,9 @@ int64_t run_pass(const App& app, PassBases& bases) {
   if (!candidate) return kLongestWaitMs;
   if (*candidate <= now_ms) return kDueRetryWaitMs;
   // Differences of far-apart instants are capped before adding the margin.
-  if (*candidate - now_ms > kLongestWaitMs) return kLongestWaitMs;
-  return std::min(*candidate - now_ms + kWakeMarginMs, kLongestWaitMs);
+  const int64_t until = sub_saturating(*candidate, now_ms);
+  if (until > kLongestWaitMs) return kLongestWaitMs;
+  return std::min(until + kWakeMarginMs, kLongestWaitMs);
 }
 
 Status start_scheduler(const App& app) {

@@ -1,9 +1,7 @@
 #include "usage/usage.h"
 
 #include <curl/curl.h>
-#include <fcntl.h>
 #include <sys/random.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -17,6 +15,7 @@
 #include "db/history_store.h"
 #include "platform/clock.h"
 #include "schedule/local_time.h"
+#include "util/atomic_file.h"
 #include "util/json_write.h"
 
 #ifndef ILVANE_VERSION
@@ -54,29 +53,6 @@ std::optional<std::string> random_id() {
     id.push_back(hex[b & 0xF]);
   }
   return id;
-}
-
-// Writes beside the target and renames over it, so a reader never sees half a file.
-bool write_private_file(const std::filesystem::path& path, const std::string& text) {
-  const std::string tmp = path.string() + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::close(fd) != 0 || std::rename(tmp.c_str(), path.c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  return true;
 }
 
 std::string today_text(int64_t now) {
@@ -170,7 +146,7 @@ std::optional<State> load_usage_state(const AppState& st) {
 }
 
 void save_usage_state(const AppState& st, const State& s) {
-  (void)write_private_file(state_path(st), write_state(s));
+  (void)write_file_atomically(state_path(st), write_state(s));
 }
 
 void send_usage_event(const Service& svc, std::string_view id, std::string_view event,

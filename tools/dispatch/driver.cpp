@@ -6,6 +6,7 @@
 #include "notify/dnd.h"
 #include "util/json_read.h"
 #include "util/json_write.h"
+#include "util/utf8.h"
 
 namespace ilvane::driver {
 
@@ -53,10 +54,12 @@ bool line_within_depth(std::string_view text) {
   return true;
 }
 
+// Seconds whose milliseconds fit in 64 bits, the clock's own unit.
 std::optional<double> seconds_of(const nlohmann::json& v) {
   if (!v.is_number()) return std::nullopt;
   const double s = v.get<double>();
-  if (!std::isfinite(s)) return std::nullopt;
+  constexpr double kLimit = 9223372036854775808.0;  // 2^63 milliseconds
+  if (!std::isfinite(s) || !(std::fabs(s * 1000.0) < kLimit)) return std::nullopt;
   return s;
 }
 
@@ -69,7 +72,7 @@ Driver::Driver(AppState& st, FakeShell& shell, FakeClock& clock)
   st.services.sync_do_not_disturb = [this] { sync_do_not_disturb(app_); };
   recover_left_over_rows(app_);
   bases_ = take_pass_bases(app_);
-  events_seen_ = shell_.events().size();
+  (void)shell_.take_events();
 }
 
 std::vector<std::string> Driver::handle_line(std::string_view line) {
@@ -78,20 +81,22 @@ std::vector<std::string> Driver::handle_line(std::string_view line) {
   std::string reply = run_request(line);
   collect_events(out);
   out.push_back(std::move(reply));
+  // A request line may carry any bytes, and error texts can quote them; what goes out
+  // is always UTF-8.
+  for (std::string& text : out) {
+    if (!utf8::valid(text)) text = utf8::repaired(text);
+  }
   return out;
 }
 
 void Driver::collect_events(std::vector<std::string>& out) {
-  const auto events = shell_.events();
-  for (size_t i = events_seen_; i < events.size(); ++i) {
-    const auto& e = events[i];
+  for (const auto& e : shell_.take_events()) {
     json::Writer w;
     w.begin_object().field("event", e.name).field("target", e.target.empty() ? std::string("all") : e.target);
     w.key("payload").raw(e.payload.empty() ? std::string_view("null") : std::string_view(e.payload));
     w.end_object();
     out.push_back(w.take());
   }
-  events_seen_ = events.size();
 }
 
 std::string Driver::run_command(const std::string& name, const std::string& args_json) {

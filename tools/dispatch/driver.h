@@ -39,7 +39,6 @@ class Driver {
   App app_;
   FakeShell& shell_;
   FakeClock& clock_;
-  size_t events_seen_ = 0;
   PassBases bases_;
 };
 

@@ -48,7 +48,9 @@ bool read_seconds(const char* text, double& out) {
   char* end = nullptr;
   errno = 0;
   out = std::strtod(text, &end);
-  return errno == 0 && end != text && *end == '\0' && std::isfinite(out);
+  // The clock counts milliseconds in 64 bits.
+  return errno == 0 && end != text && *end == '\0' && std::isfinite(out) &&
+         std::fabs(out * 1000.0) < 9223372036854775808.0;
 }
 
 }  // namespace

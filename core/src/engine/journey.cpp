@@ -9,6 +9,7 @@
 #include "db/history_store.h"
 #include "schedule/zone.h"
 #include "util/json_write.h"
+#include "util/saturating.h"
 
 namespace ilvane {
 
@@ -16,13 +17,6 @@ namespace {
 
 constexpr std::array<int64_t, 9> kMilestones = {1, 3, 7, 14, 30, 60, 100, 180, 365};
 constexpr int64_t kYear = 365;
-
-int64_t add_saturating(int64_t a, int64_t b) {
-  int64_t r;
-  if (__builtin_add_overflow(a, b, &r))
-    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-  return r;
-}
 
 // Whole minutes between a session's start and end, 0 for a reversed one. Imported rows
 // may hold any instants, so the difference is taken without overflow.

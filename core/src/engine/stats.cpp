@@ -11,6 +11,7 @@
 #include "schedule/rules.h"
 #include "schedule/slots.h"
 #include "util/json_write.h"
+#include "util/saturating.h"
 
 namespace ilvane {
 
@@ -20,14 +21,6 @@ constexpr int64_t kDefaultDays = 7;
 constexpr int64_t kMaxDays = 60;
 constexpr int64_t kWeekDays = 7;
 constexpr int64_t kStreakLookback = 365;
-
-// Planned minutes come from imported rows too, so a sum must not wrap.
-int64_t add_saturating(int64_t a, int64_t b) {
-  int64_t r;
-  if (__builtin_add_overflow(a, b, &r))
-    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-  return r;
-}
 
 Result<StatsDay> day_row(sqlite3* db, const Date& date) {
   const DayBounds bounds = day_bounds(date);

@@ -12,6 +12,8 @@ bool valid(std::string_view s);
 std::string_view trim(std::string_view s);
 // Number of Unicode scalar values (each lead byte counts once).
 size_t length(std::string_view s);
+// `s` with each byte that does not begin a valid sequence replaced by U+FFFD.
+std::string repaired(std::string_view s);
 // The first n scalar values.
 std::string_view take(std::string_view s, size_t n);
 

@@ -23,5 +23,22 @@ TEST(Utf8, CountsAndCutsScalarValues) {
   EXPECT_FALSE(utf8::valid("\xc0\xaf"));      // overlong
 }
 
+TEST(Utf8, RepairsEachInvalidByteAndKeepsValidText) {
+  struct Case {
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {"h\u00e9llo\U0001F33F", "h\u00e9llo\U0001F33F"},
+      {"\xFF", "\uFFFD"},
+      {"a\xC3(b", "a\uFFFD(b"},                   // a lead byte without its continuation
+      {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},    // a surrogate
+      {"x\xF0\x9F\x8C", "x\uFFFD\uFFFD\uFFFD"},  // cut short at the end
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(utf8::repaired(c.in), c.out) << c.in;
+    EXPECT_TRUE(utf8::valid(utf8::repaired(c.in)));
+  }
+}
+
 }  // namespace
 }  // namespace ilvane

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 namespace ilvane {
 
@@ -574,6 +575,12 @@ void FakeShell::clear_records() {
   std::lock_guard lock(mu_);
   calls_.clear();
   events_.clear();
+}
+
+std::vector<FakeShell::Event> FakeShell::take_events() {
+  std::lock_guard lock(mu_);
+  calls_.clear();
+  return std::exchange(events_, {});
 }
 
 std::optional<FakeShell::Window> FakeShell::window(std::string_view label) const {

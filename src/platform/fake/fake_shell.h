@@ -129,6 +129,9 @@ class FakeShell : public Shell {
   std::vector<Event> events() const;
   std::vector<Event> events_named(std::string_view name) const;
   void clear_records();  // forget calls and events (state stays)
+  // The events recorded since the last take, each handed out once; the calls recorded
+  // so far are forgotten with them, so a long-running reader keeps no growing log.
+  std::vector<Event> take_events();
   std::optional<Window> window(std::string_view label) const;
   std::optional<Tray> tray() const;
   // The current label of a tray item, searching submenus.

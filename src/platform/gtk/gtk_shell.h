@@ -22,7 +22,7 @@ typedef struct _AppIndicator AppIndicator;
 namespace ilvane {
 
 struct GtkShellOptions {
-  std::string app_id = "app.ilvane.reminders";
+  std::string app_id;  // the configuration's identifier
   std::string product_name = "Ilvane";
   std::string description;
   // Lets WebKitWebDriver drive the windows' views (the --automation switch).

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "fixture.h"
+#include "util/utf8.h"
 
 namespace ilvane::testing {
 namespace {
@@ -70,6 +71,31 @@ TEST_F(DriverTest, MalformedRequestsAreAnsweredAndTheDriverCarriesOn) {
   auto r = drv->send("   \n{\"cmd\":\"list_categories\"}");
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(drv->last_lines().size(), 1u);
+}
+
+TEST_F(DriverTest, ClockSettingsWhoseMillisecondsOverflowAreRefused) {
+  for (const char* line : {R"({"clock":4611686018427387904})", R"({"jump":4611686018427387904})",
+                           R"({"clock":-9223372036854776})", R"({"jump":1e300})"}) {
+    auto r = drv->send(line);
+    EXPECT_FALSE(r.ok()) << line;
+    EXPECT_FALSE(r.error().empty()) << line;
+  }
+  // The clock stayed where it was: a pass still runs and waits as before.
+  auto pass = drv->pass();
+  ASSERT_TRUE(pass.ok()) << pass.reply.dump();
+  EXPECT_EQ(pass.value().at("waitMs"), 30000);
+  EXPECT_TRUE(drv->jump(9223372036854774.0).ok());
+}
+
+TEST_F(DriverTest, RepliesAreUtf8WhateverBytesTheRequestHeld) {
+  for (const std::string& line : {std::string("\xFF"), std::string("{\"cmd\":\"\xFF\"}"),
+                                 std::string("{\"clock\":\xC3(}")}) {
+    auto r = drv->send(line);  // the reply parses as JSON, which requires UTF-8
+    EXPECT_FALSE(r.ok());
+    ASSERT_EQ(drv->last_lines().size(), 1u);
+    EXPECT_TRUE(utf8::valid(drv->last_lines()[0])) << drv->last_lines()[0];
+  }
+  EXPECT_TRUE(drv->cmd("list_categories").ok());
 }
 
 TEST_F(DriverTest, ClockAndJumpReplyNull) {

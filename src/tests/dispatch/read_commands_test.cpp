@@ -4,6 +4,7 @@
 
 #include "db/database.h"
 #include "fixture.h"
+#include "test_sql.h"
 
 namespace ilvane::testing {
 namespace {
@@ -32,6 +33,13 @@ TEST_F(DriverTest, AgendaRangeClampsItsDayCountAndRunsOnAcrossMonthsAndYears) {
             (std::vector<std::string>{"2028-02-28", "2028-02-29"}));
 }
 
+TEST_F(DriverTest, AgendaRangeStopsAtTheLastDayOfTheCalendar) {
+  EXPECT_EQ(dates_of(ok("agenda_range", {{"start", "9999-12-30"}, {"days", 5}})),
+            (std::vector<std::string>{"9999-12-30", "9999-12-31"}));
+  EXPECT_EQ(dates_of(ok("agenda_range", {{"start", "9999-12-31"}, {"days", 2}})),
+            (std::vector<std::string>{"9999-12-31"}));
+}
+
 TEST_F(DriverTest, AgendaRangeRefusesDatesThatDoNotRead) {
   for (const char* start : {"20.11.2026", "2026-02-30", "", "2026-11-20x"})
     EXPECT_EQ(fails("agenda_range", {{"start", start}, {"days", 3}}), "Date must look like 2026-11-20.") << start;
@@ -56,11 +64,10 @@ class HistoryTest : public DriverTest {
       auto db = open_database((dir.path() / "ilvane.db").string());
       ASSERT_TRUE(db) << db.error();
       for (const auto& [at, status] : rows) {
-        auto st = Stmt::prepare(db->get(),
-                                "INSERT INTO reminder_history (reminder_id, title, scheduled_at, status) "
-                                "VALUES (NULL, ?1, ?2, ?3)");
-        ASSERT_TRUE(st);
-        ASSERT_TRUE(st->bind(1, "row " + std::to_string(at)).bind(2, at).bind(3, status).run());
+        ASSERT_TRUE(exec_sql(db->get(),
+                             "INSERT INTO reminder_history (reminder_id, title, scheduled_at, status) "
+                             "VALUES (NULL, ?1, ?2, ?3)",
+                             {"row " + std::to_string(at), at, status}));
       }
     }
     start(kNoon);
@@ -70,11 +77,7 @@ class HistoryTest : public DriverTest {
   int64_t count_rows(const std::string& status) {
     auto db = open_database((dir.path() / "ilvane.db").string());
     if (!db) return -1;
-    auto st = Stmt::prepare(db->get(), "SELECT COUNT(*) FROM reminder_history WHERE status = ?1");
-    if (!st) return -1;
-    auto row = st->bind(1, status).step();
-    if (!row || !*row) return -1;
-    return st->int64(0);
+    return query_int64(db->get(), "SELECT COUNT(*) FROM reminder_history WHERE status = ?1", {status}).value_or(-1);
   }
 };
 

@@ -127,6 +127,23 @@ TEST_F(FocusTest, PauseKeepsTheTimeLeftAndResumeCountsOnFromIt) {
   EXPECT_EQ(resumed.startedAt, started);
 }
 
+TEST_F(FocusTest, EndsNearTheLastMillisecondSaturateInsteadOfWrapping) {
+  // A wall clock about a second short of the last 64-bit millisecond.
+  clock.jump(9223372036854774.0);
+  start_focus_phase(*app, "focus", 25);
+  EXPECT_EQ(stored().endsAt, INT64_MAX);
+
+  pause_focus(*app);
+  EXPECT_EQ(stored().remainingMs, INT64_MAX - clock.wall_millis());
+  resume_focus(*app);
+  EXPECT_EQ(stored().endsAt, INT64_MAX);
+
+  // Back at the far start of time, the time left is capped rather than wrapped.
+  clock.jump(-9223372036854774.0);
+  pause_focus(*app);
+  EXPECT_EQ(stored().remainingMs, INT64_MAX);
+}
+
 TEST_F(FocusTest, PauseAfterTheEndLeavesNothingRemaining) {
   start_focus_phase(*app, "short_break", 1);
   clock.advance(90000);

@@ -5,9 +5,12 @@
 
 #include "notify/card_actions.h"
 #include "notify_fixture.h"
+#include "test_sql.h"
 
 namespace ilvane {
 namespace {
+
+using testing::exec_sql;
 
 using testing::kNoon;
 using testing::NotifyFixture;
@@ -211,12 +214,11 @@ TEST_F(CardActionsTest, AStaleCardNeverChangesTheOccurrenceThatReusedItsIds) {
     ASSERT_TRUE(exec_batch(db->get(), "UPDATE reminders SET id=" + std::to_string(rid) + " WHERE id=" +
                                           std::to_string(fresh))
                     .ok());
-    auto st2 = Stmt::prepare(db->get(),
-                             "INSERT INTO reminder_history (id, reminder_id, title, scheduled_at, status, snooze_count) "
-                             "VALUES (?1, ?2, 'New', ?3, 'shown', 0)");
-    ASSERT_TRUE(st2.ok());
-    st2->bind(1, hid).bind(2, rid).bind(3, kNoon + 7200);
-    ASSERT_TRUE(st2->run().ok());
+    ASSERT_TRUE(exec_sql(db->get(),
+                         "INSERT INTO reminder_history (id, reminder_id, title, scheduled_at, status, snooze_count) "
+                         "VALUES (?1, ?2, 'New', ?3, 'shown', 0)",
+                         {hid, rid, kNoon + 7200})
+                    .ok());
   }
   ASSERT_TRUE(apply_card_action(*app, stale.key, "off", std::nullopt).ok());
   EXPECT_EQ(visible_count(), 0u);

@@ -32,6 +32,26 @@ TEST(FakeShell, ClosingAWindowReportsTheRequestThenDestroysIt) {
   EXPECT_EQ(shell.show_window("main").error(), "window not found: main");
 }
 
+TEST(FakeShell, TakenEventsAreHandedOutOnceAndNoRecordGrows) {
+  FakeShell shell;
+  ASSERT_TRUE(shell.create_window(desc("notify")));
+  ASSERT_TRUE(shell.emit("a", "1"));
+  ASSERT_TRUE(shell.emit("b", "2", "notify"));
+  auto first = shell.take_events();
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first[0].name, "a");
+  EXPECT_EQ(first[1].target, "notify");
+  EXPECT_TRUE(shell.take_events().empty());
+  EXPECT_TRUE(shell.events().empty());
+  EXPECT_TRUE(shell.calls().empty());
+
+  ASSERT_TRUE(shell.emit("c", "3"));
+  auto second = shell.take_events();
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0].name, "c");
+  EXPECT_TRUE(shell.has_window("notify")) << "state stays";
+}
+
 TEST(FakeShell, WindowStateFollowsTheCallsAndIsRecorded) {
   FakeShell shell;
   ASSERT_TRUE(shell.create_window(desc("notify")));

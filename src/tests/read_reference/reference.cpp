@@ -1,7 +1,6 @@
 #include "reference.h"
 
 #include <algorithm>
-#include <limits>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -16,6 +15,7 @@
 #include "engine/stats.h"
 #include "schedule/rules.h"
 #include "schedule/slots.h"
+#include "util/saturating.h"
 
 namespace ilvane::testing::reference {
 
@@ -25,13 +25,6 @@ template <class T>
 T must(Result<T> r) {
   if (!r) throw std::runtime_error(r.error());
   return std::move(*r);
-}
-
-int64_t add_saturating(int64_t a, int64_t b) {
-  int64_t r;
-  if (__builtin_add_overflow(a, b, &r))
-    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-  return r;
 }
 
 int64_t percent(int64_t count, int64_t whole) { return whole < 1 ? 0 : (count * 100 + whole / 2) / whole; }

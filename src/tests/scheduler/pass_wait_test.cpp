@@ -72,6 +72,13 @@ TEST_F(WaitTest, SnoozeAndFocusEndAreCandidates) {
   EXPECT_EQ(all_cards().size(), 1u);
 }
 
+TEST_F(WaitTest, AFocusEndAtTheFarEndOfTimeIsWaitedForWithoutWrapping) {
+  clock.jump(9223372036854774.0);
+  start_focus_phase(*app, "focus", 25);  // its end saturates at the last millisecond
+  clock.jump(-9223372036854774.0);       // and the clock is set back to the far start
+  EXPECT_EQ(pass(), 30000);
+}
+
 TEST_F(WaitTest, AHeldCardIsWaitedForUntilTheHoldEnds) {
   edit_settings([](Settings& s) {
     s.quietEnabled = true;

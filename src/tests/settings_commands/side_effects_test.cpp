@@ -7,9 +7,12 @@
 
 #include "commands/settings_commands.h"
 #include "settings_fixture.h"
+#include "test_sql.h"
 
 namespace ilvane {
 namespace {
+
+using testing::query_int64;
 
 TEST_F(SettingsFixture, LaunchAtLoginFollowsTheSettingOnlyWhenItChanges) {
   update_ok({{"launchAtStartup", true}});
@@ -46,12 +49,7 @@ TEST_F(SettingsFixture, ChangingOnlyTheThemeSetsOffNothingButTheAnnouncements) {
   ASSERT_TRUE(saved->ok) << saved->value;
   auto next_fire = [&] {
     auto db = st->db.lock();
-    auto q = Stmt::prepare(db->get(), "SELECT next_fire_at FROM reminders");
-    EXPECT_TRUE(q.ok());
-    if (!q.ok()) return int64_t{-1};
-    auto row = q->step();
-    if (!row.ok() || !*row) return int64_t{-1};
-    return q->int64(0);
+    return query_int64(db->get(), "SELECT next_fire_at FROM reminders").value_or(-1);
   };
   {
     auto db = st->db.lock();

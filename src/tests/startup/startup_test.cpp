@@ -16,9 +16,12 @@
 #include "platform/fake/fake_banners.h"
 #include "platform/fake/fake_shell.h"
 #include "test_support.h"
+#include "test_sql.h"
 
 namespace ilvane {
 namespace {
+
+using testing::query_int64;
 
 using testing::read_file;
 using testing::write_file;
@@ -34,10 +37,9 @@ StartupOptions options_for(const std::filesystem::path& dir, std::vector<std::st
 }
 
 int64_t count(sqlite3* db, const char* sql) {
-  auto st = Stmt::prepare(db, sql);
-  EXPECT_TRUE(st.ok());
-  EXPECT_TRUE(*st->step());
-  return st->int64(0);
+  const auto n = query_int64(db, sql);
+  EXPECT_TRUE(n.has_value()) << sql;
+  return n.value_or(-1);
 }
 
 // crash_dir is set once per process, so the marker's whole life is followed in one

@@ -9,9 +9,12 @@
 #include "test_support.h"
 #include "usage/usage.h"
 #include "util/json_read.h"
+#include "test_sql.h"
 
 namespace ilvane::usage {
 namespace {
+
+using testing::exec_sql;
 
 constexpr double kNow = 1797418800.0;  // 2026-12-16 12:00 in Berlin
 
@@ -44,8 +47,9 @@ class UsageTick : public ::testing::Test {
   void write_file(const std::string& text) { testing::write_file(file(), text); }
   void created_at(int64_t when) {
     auto db = st->db.lock();
-    auto s = Stmt::prepare(*db, "INSERT INTO categories (name, icon, gradient_id, created_at) VALUES ('A','a','b',?1)");
-    ASSERT_TRUE(s->bind(1, when).run().ok());
+    ASSERT_TRUE(
+        exec_sql(*db, "INSERT INTO categories (name, icon, gradient_id, created_at) VALUES ('A','a','b',?1)", {when})
+            .ok());
   }
 
   testing::ScopedTz tz;

@@ -1,4 +1,5 @@
 import { render } from "preact";
+import "../shared/tokens.css";
 import "./main.css";
 
 // The screens are not built yet: the page shows its empty frame.

@@ -1,9 +1,6 @@
 import { render } from "preact";
+import "../shared/tokens.css";
 import "./notify.css";
-
-// The card stack is not built yet: the page renders its empty stack.
-function Notify() {
-  return <section class="card-stack" />;
-}
+import { Notify } from "./popup";
 
 render(<Notify />, document.getElementById("root")!);

@@ -1,9 +1,6 @@
 import { render } from "preact";
+import "../shared/tokens.css";
 import "./timer.css";
-
-// The timer pill is not built yet: the page renders its empty frame.
-function Timer() {
-  return <section class="timer-pill" />;
-}
+import { Timer } from "./pill";
 
 render(<Timer />, document.getElementById("root")!);
