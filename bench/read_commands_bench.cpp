@@ -190,7 +190,8 @@ void seed(const fs::path& dir, int reminder_count, int history_rows) {
                             "displayed_at, acted_at, snoozed_until, snooze_count, status) "
                             "VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9)");
   must(hist.ok(), "prepare history");
-  // Out of 100: done 60, dismissed 14, missed 12, suppressed 6, shown 4, snoozed 3, queued 1.
+  // Out of 100: done 60, dismissed 14, missed 12, suppressed 6, shown 4, snoozed 3, queued 1
+  // (the last three only in the last hours, below).
   static const std::pair<int, const char*> kMix[] = {{60, "done"},      {74, "dismissed"}, {86, "missed"},
                                                     {92, "suppressed"}, {96, "shown"},     {99, "snoozed"},
                                                     {100, "queued"}};
@@ -203,12 +204,14 @@ void seed(const fs::path& dir, int reminder_count, int history_rows) {
         break;
       }
     int64_t snoozes = 0;
-    // A snooze that comes due is queued again, so only the last hours hold snoozed rows;
-    // older ones were snoozed and then done.
+    // Rows wait as snoozed, shown or queued only for hours: a snooze that comes due is
+    // queued again, and each start turns what the last run left shown or queued into
+    // missed. So older snoozed rows were snoozed and then done, older waiting ones missed.
     if (status == "snoozed") {
       snoozes = pick(1, 3);
       if (o.at < kNow - 3 * 3600) status = "done";
     }
+    if ((status == "shown" || status == "queued") && o.at < kNow - 3 * 3600) status = "missed";
     const bool seen = status != "suppressed" && status != "queued";
     const bool answered = seen && status != "shown";
     const int64_t acted = o.at + pick(5, 3 * 3600);
