@@ -9,6 +9,7 @@ interface IlvaneBridge {
   // Lets the person drag the window by the element under the pointer.
   startDrag(): Promise<void>;
   // Shows a context menu at the pointer; resolves with the chosen item's id, or null.
+  // An item with empty text is drawn as a separator.
   popupMenu(items: { id: string; text: string }[]): Promise<string | null>;
 }
 

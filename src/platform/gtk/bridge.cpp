@@ -211,6 +211,11 @@ void GtkShell::popup_menu(Win* win, const std::string& args_json, std::shared_pt
       gtk_widget_destroy(menu);
       return;
     }
+    // An item without a label is a separator: pages group their items without sending markup.
+    if (item["text"].get<std::string>().empty()) {
+      gtk_menu_shell_append(GTK_MENU_SHELL(menu), gtk_separator_menu_item_new());
+      continue;
+    }
     GtkWidget* mi = gtk_menu_item_new_with_label(item["text"].get<std::string>().c_str());
     g_object_set_data_full(G_OBJECT(mi), "ilvane-id", g_strdup(item["id"].get<std::string>().c_str()), g_free);
     g_signal_connect(mi, "activate", G_CALLBACK(+[](GtkMenuItem* self, gpointer state_ptr) {

@@ -155,7 +155,9 @@ try:
             driver.request("POST", S + "/url", {"url": f"ilvane://localhost/{page}"})
             check(wait_loaded(), f"{page} loaded and rendered into its root")
         facts = page_facts()
-        check(facts.get("url") == f"ilvane://localhost/{page}", f"{page}: served at its path ({facts.get('url')})")
+        # The main page mirrors its screen in the address hash; the path is what was served.
+        served = (facts.get("url") or "").split("#")[0]
+        check(served == f"ilvane://localhost/{page}", f"{page}: served at its path ({facts.get('url')})")
         check(facts.get("title") == title, f"{page}: title {facts.get('title')!r}")
         check(facts.get("rootClass") == root_class, f"{page}: root class {facts.get('rootClass')!r}")
         check(any(f"/assets/{entry}-" in s for s in facts.get("scripts", [])), f"{page}: its entry script")
@@ -223,7 +225,7 @@ try:
       location.href = 'https://example.com/';
       setTimeout(() => done(location.href), 500);
     """)
-    check(nav == "ilvane://localhost/index.html", f"navigation away from the program is refused ({nav})")
+    check((nav or "").split("#")[0] == "ilvane://localhost/index.html", f"navigation away from the program is refused ({nav})")
 
     # --- a screenshot of the main window, and the memory of the process tree ---
     rect = driver.request("GET", S + "/window/rect")

@@ -1,10 +1,7 @@
 import { render } from "preact";
 import "../shared/tokens.css";
+import "../shared/widgets";
 import "./main.css";
-
-// The screens are not built yet: the page shows its empty frame.
-function App() {
-  return <main class="app-frame" />;
-}
+import { App } from "./app";
 
 render(<App />, document.getElementById("root")!);

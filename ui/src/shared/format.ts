@@ -1,9 +1,19 @@
 // Every date, time and duration the pages show, in the person's locale.
 
-const locale = () => (typeof navigator !== "undefined" && navigator.language) || undefined;
+// The browser's language when Intl accepts it. A desktop session without a language
+// setting reports "C", which Intl refuses with an error; the default locale serves then.
+function locale(): string | undefined {
+  const lang = typeof navigator !== "undefined" ? navigator.language : undefined;
+  if (!lang) return undefined;
+  try {
+    return Intl.DateTimeFormat.supportedLocalesOf(lang).length > 0 ? lang : undefined;
+  } catch {
+    return undefined;
+  }
+}
 
 const formatters = new Map<string, Intl.DateTimeFormat>();
-function dateFormat(options: Intl.DateTimeFormatOptions): Intl.DateTimeFormat {
+export function dateFormat(options: Intl.DateTimeFormatOptions): Intl.DateTimeFormat {
   const key = `${locale()}|${JSON.stringify(options)}`;
   let f = formatters.get(key);
   if (!f) formatters.set(key, (f = new Intl.DateTimeFormat(locale(), options)));

@@ -1,4 +1,4 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import {
   chipLabel,
   countdown,
@@ -100,5 +100,16 @@ describe("dates and times in the locale", () => {
     expect(weekdayOf("2026-10-25")).toBe("Sun");
     expect(weekdayOf("2026-12-21")).toBe("Mon");
     expect(weekdayOf("21.12.2026")).toBe("");
+  });
+});
+
+describe("a language Intl refuses", () => {
+  it("formats in the default locale when the desktop reports C", () => {
+    const spy = vi.spyOn(navigator, "language", "get").mockReturnValue("C");
+    try {
+      expect(longDate(Date.UTC(2026, 11, 17, 8, 5) / 1000)).toMatch(/17/);
+    } finally {
+      spy.mockRestore();
+    }
   });
 });
