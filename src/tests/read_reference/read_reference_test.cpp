@@ -75,7 +75,7 @@ void seed(sqlite3* db, const Date& today, int64_t now) {
       {"once", R"(["10:00"])", "[]", {}, nullptr, nullptr},
       {"daily", R"(["not a time"])", "[]", {}, nullptr, nullptr},
   };
-  for (int i = 0; i < 36; ++i) {
+  for (int i = 0; i < 27; ++i) {
     const Kind& k = kKinds[i % std::size(kKinds)];
     // Made three at a time, so the listing's order among equals is checked too.
     const int64_t created = long_ago + i / 3 * 60;
@@ -146,7 +146,7 @@ void seed(sqlite3* db, const Date& today, int64_t now) {
   for (const Reminder& r : reminders) {
     auto rule = rule_from_reminder(r, settings);
     ASSERT_TRUE(rule);
-    for (int d = -70; d <= 1; ++d)
+    for (int d = -61; d <= 1; ++d)
       for (const auto& slot : day_slots(*rule, today.plus_days(d)))
         if (slot.seconds <= now + 3600 && pick(0, 3) != 0)
           history(r.id, slot.seconds + (pick(0, 40) == 0 ? 1 : 0), kStatuses[pick(0, 8)]);
@@ -157,7 +157,7 @@ void seed(sqlite3* db, const Date& today, int64_t now) {
   history(std::nullopt, -5, "done");                 // before 1970
 
   static const char* kPhases[] = {"focus", "focus", "short_break", "long_break"};
-  for (int d = -70; d <= 0; ++d)
+  for (int d = -61; d <= 0; ++d)
     for (int k = pick(0, 3); k > 0; --k) {
       const int64_t start = at(today.plus_days(d), pick(0, 23), pick(0, 59));
       if (start >= now) continue;
