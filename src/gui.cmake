@@ -24,7 +24,9 @@ add_custom_command(
   OUTPUT ${ILVANE_ASSETS_DIR}/stamp
   BYPRODUCTS ${ILVANE_ASSETS_DIR}/assets.S ${ILVANE_ASSETS_DIR}/assets_table.cpp ${ILVANE_ASSETS_DIR}/assets.bin
   COMMAND ${NODE_EXECUTABLE} ${ILVANE_UI_DIR}/node_modules/typescript/bin/tsc --noEmit -p ${ILVANE_UI_DIR}
-  COMMAND ${NODE_EXECUTABLE} ${ILVANE_UI_DIR}/node_modules/vite/bin/vite.js build --logLevel warn
+  # The settings page offers to copy the feedback address the program writes to.
+  COMMAND ${CMAKE_COMMAND} -E env VITE_FEEDBACK_ADDRESS=${ILVANE_FEEDBACK_ADDRESS}
+          ${NODE_EXECUTABLE} ${ILVANE_UI_DIR}/node_modules/vite/bin/vite.js build --logLevel warn
           --outDir ${ILVANE_UI_DIST} --emptyOutDir
   COMMAND ${NODE_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/pack-assets.mjs ${ILVANE_UI_DIST} ${ILVANE_ASSETS_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${ILVANE_ASSETS_DIR}/stamp

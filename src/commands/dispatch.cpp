@@ -3,6 +3,7 @@
 #include <array>
 
 #include "commands/app_commands.h"
+#include "commands/data_commands.h"
 #include "commands/handlers.h"
 #include "commands/settings_commands.h"
 #include "util/json_read.h"
@@ -53,10 +54,10 @@ constexpr std::array<CommandEntry, 46> kCommands = {{
     {"update_status", nullptr, nullptr},
     {"update_check", nullptr, nullptr},
     {"update_install", nullptr, nullptr},
-    {"export_data", nullptr, nullptr},
-    {"import_data", nullptr, nullptr},
-    {"clear_history", nullptr, nullptr},
-    {"reset_all", nullptr, nullptr},
+    {"export_data", c::export_data, nullptr},
+    {"import_data", c::import_data, nullptr},
+    {"clear_history", c::clear_history, nullptr},
+    {"reset_all", c::reset_all, nullptr},
     {"crash_notes", c::crash_notes, nullptr},
     {"crash_notes_clear", c::crash_notes_clear, nullptr},
     {"contact_developer", c::contact_developer, nullptr},
@@ -69,30 +70,6 @@ const CommandEntry* find_command(std::string_view name) {
   for (const auto& e : kCommands)
     if (e.name == name) return &e;
   return nullptr;
-}
-
-// The nesting depth of a JSON text, counted without parsing it, so an argument nested
-// thousands deep is refused before it costs memory. Stops counting past `limit`.
-bool nesting_within(std::string_view text, int limit) {
-  int depth = 0;
-  bool in_string = false;
-  bool escaped = false;
-  for (char ch : text) {
-    if (in_string) {
-      if (escaped) escaped = false;
-      else if (ch == '\\') escaped = true;
-      else if (ch == '"') in_string = false;
-      continue;
-    }
-    if (ch == '"') {
-      in_string = true;
-    } else if (ch == '{' || ch == '[') {
-      if (++depth > limit) return false;
-    } else if (ch == '}' || ch == ']') {
-      --depth;
-    }
-  }
-  return true;
 }
 
 }  // namespace
@@ -200,7 +177,7 @@ bool dispatch_command(const App& app, const Invocation& inv) {
   std::optional<nlohmann::json> parsed;
   std::optional<std::string> unreadable;
   if (!inv.args_json.empty()) {
-    if (!nesting_within(inv.args_json, kMaxArgsDepth)) {
+    if (!json::nesting_within(inv.args_json, kMaxArgsDepth)) {
       unreadable = "recursion limit exceeded";
     } else {
       auto r = json::parse_or_error(inv.args_json);

@@ -33,11 +33,6 @@ bool working_hours_differ(const Settings& a, const Settings& b) {
          a.workingDays != b.workingDays;
 }
 
-void switch_launch_at_login(const App& app, bool on) {
-  Status done = on ? app.shell.enable_autostart({"--minimized"}) : app.shell.disable_autostart();
-  if (!done) std::fprintf(stderr, "[kivra] autostart: %s\n", done.error().c_str());
-}
-
 // Places the pop-up again when it is on screen, so a new corner, margin or monitor
 // shows at once rather than with the next card.
 void replace_visible_popup(const App& app) {
@@ -54,6 +49,18 @@ void replace_visible_popup(const App& app) {
 std::string settings_reply(const App& app) { return write_settings_json(settings_snapshot(app.st)); }
 
 }  // namespace
+
+void switch_launch_at_login(const App& app, bool on) {
+  Status done = on ? app.shell.enable_autostart({"--minimized"}) : app.shell.disable_autostart();
+  if (!done) std::fprintf(stderr, "[kivra] autostart: %s\n", done.error().c_str());
+}
+
+void follow_settings_change(const App& app, const Settings& old, const Settings& next) {
+  replace_visible_popup(app);
+  refresh_pause_item(app);
+  if (old.timerDisplay != next.timerDisplay && app.st.services.sync_timer_window) app.st.services.sync_timer_window();
+  if (old.focusDnd != next.focusDnd && app.st.services.sync_do_not_disturb) app.st.services.sync_do_not_disturb();
+}
 
 Settings normalize_settings(Settings s) {
   const Settings d;
@@ -127,10 +134,7 @@ CommandReply update_settings(const App& app, CommandArgs& args) {
   if (!old.quietEnabled && next.quietEnabled) track_usage(app.st, "quiet_hours_on", "");
 
   (void)emit_settings_changed(app, next);
-  replace_visible_popup(app);
-  refresh_pause_item(app);
-  if (old.timerDisplay != next.timerDisplay && app.st.services.sync_timer_window) app.st.services.sync_timer_window();
-  if (old.focusDnd != next.focusDnd && app.st.services.sync_do_not_disturb) app.st.services.sync_do_not_disturb();
+  follow_settings_change(app, old, next);
   announce_data_change(app);
 
   return write_settings_json(next);

@@ -12,6 +12,13 @@ namespace ilvane {
 // caller (it is never taken from a page).
 Settings normalize_settings(Settings s);
 
+// Registers or removes launch at login; a failure is logged, never reported.
+void switch_launch_at_login(const App& app, bool on);
+// Brings what runs beside the settings in line with a change from `old` to `next`
+// (already in force): the pop-up's place when it is on screen, the tray's pause item,
+// the timer window and the do-not-disturb switch.
+void follow_settings_change(const App& app, const Settings& old, const Settings& next);
+
 namespace commands {
 
 CommandReply get_settings(const App& app, CommandArgs& args);

@@ -4,6 +4,7 @@
 // shell and a clock that moves only when told, reading JSON requests from stdin (see
 // driver.h). A development tool for end-to-end tests, benchmarks and page tests.
 
+#include <glib.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -81,6 +82,10 @@ int main(int argc, char** argv) {
   install_dnd_switch(std::make_shared<DndSwitch>(std::make_unique<MemoryBanners>()));
   FakeClock clock(*now);
   FakeShell shell;
+  // The person's folders as the desktop program finds them (XDG user directories).
+  for (auto [which, dir] : {std::pair{UserDir::Downloads, G_USER_DIRECTORY_DOWNLOAD},
+                            std::pair{UserDir::Documents, G_USER_DIRECTORY_DOCUMENTS}})
+    if (const gchar* path = g_get_user_special_dir(dir)) shell.set_user_dir(which, std::string(path));
 
   StartupOptions options;
   options.data_dir = data_dir;

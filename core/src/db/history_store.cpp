@@ -8,6 +8,8 @@ namespace ilvane {
 
 namespace {
 
+constexpr std::string_view kFocusCols = "id, kind, started_at, ended_at, planned_minutes, completed";
+
 Result<FocusSession> focus_from_row(const Stmt& st) {
   RowReader r(st);
   FocusSession f;
@@ -103,9 +105,8 @@ Result<std::vector<HistoryEntry>> history_between(sqlite3* db, int64_t from, int
 }
 
 Result<std::vector<FocusSession>> focus_sessions_between(sqlite3* db, int64_t from, int64_t to) {
-  auto st = Stmt::prepare(db,
-                          "SELECT id, kind, started_at, ended_at, planned_minutes, completed FROM focus_sessions\n"
-                          "                 WHERE ended_at >= ?1 AND ended_at < ?2 ORDER BY ended_at");
+  auto st = Stmt::prepare(db, "SELECT " + std::string(kFocusCols) +
+                                  " FROM focus_sessions WHERE ended_at >= ?1 AND ended_at < ?2 ORDER BY ended_at");
   if (!st) return std::move(st).take_error();
   st->bind(1, from).bind(2, to);
   return collect<FocusSession>(*st, focus_from_row);
@@ -176,6 +177,18 @@ Status each_done_row(sqlite3* db, int64_t from, int64_t to,
     if (r.failed()) return r.error();
     visit(title, answered);
   }
+}
+
+Result<std::vector<HistoryEntry>> all_history(sqlite3* db) {
+  auto st = Stmt::prepare(db, "SELECT " + std::string(HISTORY_COLS) + " FROM reminder_history ORDER BY scheduled_at, id");
+  if (!st) return std::move(st).take_error();
+  return collect<HistoryEntry>(*st, history_from_row);
+}
+
+Result<std::vector<FocusSession>> all_focus_sessions(sqlite3* db) {
+  auto st = Stmt::prepare(db, "SELECT " + std::string(kFocusCols) + " FROM focus_sessions ORDER BY ended_at, id");
+  if (!st) return std::move(st).take_error();
+  return collect<FocusSession>(*st, focus_from_row);
 }
 
 Result<std::optional<int64_t>> first_use_time(sqlite3* db) {

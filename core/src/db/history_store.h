@@ -34,6 +34,9 @@ Status requeue_history(sqlite3* db, int64_t id);
 // Half-open ranges [from, to), ascending.
 Result<std::vector<HistoryEntry>> history_between(sqlite3* db, int64_t from, int64_t to);
 Result<std::vector<FocusSession>> focus_sessions_between(sqlite3* db, int64_t from, int64_t to);
+// Every row, ascending (history by due time, focus sessions by end time), ties by id.
+Result<std::vector<HistoryEntry>> all_history(sqlite3* db);
+Result<std::vector<FocusSession>> all_focus_sessions(sqlite3* db);
 
 // What the agenda and today's figures need of a row: whose occurrence, when, how it went.
 struct Occurrence {

@@ -122,6 +122,10 @@ Result<std::vector<R>> read_list(const nlohmann::json& v, F&& read_one) {
 // Parses JSON text; surrounding white space is allowed, anything else after the value is not.
 // A key repeated in an object keeps its last value.
 std::optional<nlohmann::json> parse(std::string_view text);
+
+// Whether no container of a JSON text is nested deeper than `limit`, counted without
+// parsing it, so a text nested thousands deep is refused before it costs memory.
+bool nesting_within(std::string_view text, int limit);
 Result<nlohmann::json> parse_or_error(std::string_view text);
 
 }  // namespace ilvane::json

@@ -9,6 +9,7 @@ import type { Boot } from "../shared/records";
 import { useTheme } from "../shared/theme";
 import { hashOf, type Route, routeFromHash, shortcutOf } from "./app-routes";
 import { Editor } from "./editor/Editor";
+import { FirstRun } from "./first-run/FirstRun";
 import { Toasts } from "./frame/toasts";
 import { TopBar } from "./frame/top-bar";
 import { readUpdateStatus } from "./frame/update";
@@ -83,6 +84,8 @@ function Frame() {
         </ScreenStage>
       </main>
       {state.editor ? <Editor key={state.editor.serial} request={state.editor} /> : null}
+      {/* The first-run flow and the letters: their one mount point in the frame. */}
+      <FirstRun />
       <Toasts />
     </div>
   );

@@ -208,7 +208,7 @@ describe("main frame", () => {
       .poll(async () => (await s.page.getByRole("alert").allInnerTexts()).filter((t) => !t.startsWith("You're offline")).length)
       .toBe(1);
 
-    await emit({ state: "downloading", progress: 41.6 });
+    await emit({ state: "downloading", progress: 0.416 });
     expect(await s.page.getByRole("button", { name: "42%" }).isDisabled()).toBe(true);
     await emit({ state: "none" });
     await s.page.getByRole("button", { name: "42%" }).waitFor({ state: "detached" });

@@ -25,7 +25,8 @@ function startDrag(e: MouseEvent) {
   void window.ilvane?.startDrag?.().catch(() => {});
 }
 
-function useNowSeconds(everyMs: number): number {
+// The clock in Unix seconds, read again every everyMs.
+export function useNowSeconds(everyMs: number): number {
   const [now, setNow] = useState(() => Date.now() / 1000);
   useEffect(() => {
     const timer = window.setInterval(() => setNow(Date.now() / 1000), everyMs);

@@ -15,6 +15,11 @@ export interface UpdatePill {
   title: string;
 }
 
+// The status carries the downloaded fraction (0 to 1); people read whole percents.
+export function updatePercent(progress: number): number {
+  return Math.round(Math.min(1, Math.max(0, progress)) * 100);
+}
+
 // The pill shows only while an update is on offer or on its way.
 export function updatePill(s: UpdateStatus | null): UpdatePill | null {
   if (!s) return null;
@@ -26,7 +31,7 @@ export function updatePill(s: UpdateStatus | null): UpdatePill | null {
       return { label: "Restarting…", enabled: false, title };
     case "downloading":
       return {
-        label: s.progress == null ? "Updating…" : `${Math.round(s.progress)}%`,
+        label: s.progress == null ? "Updating…" : `${updatePercent(s.progress)}%`,
         enabled: false,
         title,
       };

@@ -109,6 +109,9 @@ export interface OpenOptions {
   // The browser's colour-scheme preference (what "system" follows).
   colorScheme?: "light" | "dark";
   reducedMotion?: boolean;
+  // The main page on a fresh data folder greets the person first (welcome letter, usage
+  // question, tour). Tests of other screens start past that unless they ask for it.
+  firstRun?: boolean;
   viewport?: { width: number; height: number };
   // Runs on the driver before the page loads (settings, reminders, a focus phase…).
   before?: (s: Session) => Promise<void>;
@@ -267,6 +270,7 @@ async function openSession(browser: Browser, name: PageName, options: OpenOption
   await context.addInitScript(bridgeScript);
   await context.clock.install({ time: now * 1000 });
 
+  if (name === "main" && !options.firstRun) await pastFirstRun(s);
   if (options.before) await options.before(s);
   s.page = await context.newPage();
   s.page.on("pageerror", (e) => s.errors.push(String(e)));
@@ -275,6 +279,21 @@ async function openSession(browser: Browser, name: PageName, options: OpenOption
   });
   await s.page.goto(`${origin}/${name === "main" ? "index" : name}.html`);
   return s;
+}
+
+// The welcome letter read and the usage question answered, as after a reset of all data
+// that a test does not mean to greet.
+export async function pastWelcome(s: Session) {
+  const settings = await s.command<Record<string, unknown>>("get_settings");
+  await s.command("update_settings", { settings: { ...settings, welcomeShown: true, usageChoice: "off" } });
+}
+
+// The welcome letter read, the usage question answered and the tour taken.
+async function pastFirstRun(s: Session) {
+  await pastWelcome(s);
+  await s.context.addInitScript(() => {
+    if (localStorage.getItem("ilvane-tour") === null) localStorage.setItem("ilvane-tour", "done");
+  });
 }
 
 // The test bridge: the same surface as the program's, over the relay.

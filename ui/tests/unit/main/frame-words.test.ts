@@ -66,7 +66,7 @@ describe("update pill", () => {
   it.each([
     [status("available"), { label: "Update", enabled: true }],
     [status("downloading"), { label: "Updating…", enabled: false }],
-    [status("downloading", 41.6), { label: "42%", enabled: false }],
+    [status("downloading", 0.416), { label: "42%", enabled: false }],
     [status("installing"), { label: "Restarting…", enabled: false }],
   ])("%j", (s, expected) => {
     expect(updatePill(s)).toEqual({ ...expected, title: "Update to 1.2.0 and restart" });

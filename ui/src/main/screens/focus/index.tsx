@@ -1,10 +1,26 @@
-// The Focus screen; its own work fills this frame.
+// The Focus screen: the timer runs in the program; this screen shows it and drives it.
+import { useStoreState } from "../../store";
+import "./focus.css";
+import { ScreenHead } from "./head";
+import { heading } from "./phases";
+import { DndCard, FloatingTimerCard, LengthsCard } from "./SideCards";
+import { Stage } from "./Stage";
+import { useFocusState } from "./use-focus";
+
 export function FocusScreen() {
+  const { settings, stats } = useStoreState();
+  const [state, setState] = useFocusState();
   return (
-    <section class="screen-frame" aria-labelledby="screen-focus">
-      <h1 id="screen-focus" class="sr-only">
-        Focus
-      </h1>
+    <section class="focus-screen" aria-labelledby="screen-focus">
+      <ScreenHead id="screen-focus" title="Focus" line={state ? heading(state) : ""} />
+      <div class="focus-layout">
+        {state ? <Stage state={state} onState={setState} settings={settings} stats={stats} /> : <div class="focus-stage" />}
+        <div class="focus-side">
+          <FloatingTimerCard settings={settings} />
+          <LengthsCard settings={settings} />
+          <DndCard settings={settings} />
+        </div>
+      </div>
     </section>
   );
 }

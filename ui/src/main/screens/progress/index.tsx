@@ -1,10 +1,48 @@
-// The Progress screen; its own work fills this frame.
+// The Progress screen: the last seven days at a glance.
+import { useEffect, useState } from "preact/hooks";
+import { recentHistory } from "../../../shared/api";
+import type { HistoryEntry } from "../../../shared/records";
+import { useStoreState } from "../../store";
+import { ScreenHead } from "../focus/head";
+import { FavouritesCard } from "./FavouritesCard";
+import { HeatMapCard } from "./HeatMapCard";
+import { LatelyCard } from "./LatelyCard";
+import "./progress.css";
+import { StatCards } from "./StatCards";
+import { headingLine, week } from "./week";
+
+// The heat map, favourites and "Lately" read the history afresh whenever the statistics
+// change; a failed read keeps what was there.
+function useHistory(stats: unknown): HistoryEntry[] {
+  const [history, setHistory] = useState<HistoryEntry[]>([]);
+  useEffect(() => {
+    if (!stats) return;
+    let live = true;
+    recentHistory(200).then(
+      (h) => live && setHistory(h),
+      () => {},
+    );
+    return () => {
+      live = false;
+    };
+  }, [stats]);
+  return history;
+}
+
 export function ProgressScreen() {
+  const { stats, reminders } = useStoreState();
+  const history = useHistory(stats);
+  if (!stats) return <section class="progress-screen" aria-label="Progress" />;
+  const w = week(stats);
   return (
-    <section class="screen-frame" aria-labelledby="screen-progress">
-      <h1 id="screen-progress" class="sr-only">
-        Progress
-      </h1>
+    <section class="progress-screen" aria-labelledby="screen-progress">
+      <ScreenHead id="screen-progress" title="This week," line={headingLine(w.total)} />
+      <StatCards stats={stats} days={w.days} showedUp={w.showedUp} />
+      <div class="progress-row">
+        <HeatMapCard history={history} days={w.days} />
+        <FavouritesCard history={history} reminders={reminders} total={w.total} />
+      </div>
+      <LatelyCard history={history} reminders={reminders} />
     </section>
   );
 }
