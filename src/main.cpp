@@ -11,8 +11,10 @@
 
 #include "config/app_config.h"
 #include "crash/fault_hook.h"
-#include "lib/desktop.h"
-#include "lib/startup.h"
+#include "desktop/desktop.h"
+#include "desktop/startup.h"
+#include "focus/dnd.h"
+#include "platform/gsettings_banners.h"
 #include "platform/gtk/gtk_clock.h"
 #include "platform/gtk/gtk_shell.h"
 
@@ -41,6 +43,8 @@ int main(int argc, char** argv) {
       }
     ilvane::Desktop::Options start;
     start.args = args;
+    // Do-not-disturb during focus switches the desktop's notification banners where it can.
+    start.dnd_switch = std::make_shared<ilvane::DndSwitch>(ilvane::make_gsettings_banners());
     if (auto ready = desktop.setup_app(start); !ready) ilvane::raise_fault(ilvane::setup_failure_text(ready.error()));
   });
 }

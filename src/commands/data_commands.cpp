@@ -6,7 +6,7 @@
 #include "db/backup_format.h"
 #include "db/data_store.h"
 #include "engine/reschedule.h"
-#include "lib/pause.h"
+#include "pause/pause.h"
 #include "util/atomic_file.h"
 #include "util/json_write.h"
 

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "commands/handlers.h"
-#include "notify/dnd.h"
-#include "notify/focus.h"
+#include "focus/dnd.h"
+#include "focus/focus.h"
 
 namespace ilvane::commands {
 
-CommandReply dnd_status(const App&, CommandArgs&) { return dnd_status_json(); }
+CommandReply dnd_status(const App& app, CommandArgs&) { return dnd_status_json(app.st); }
 
 CommandReply dnd_open_setup(const App& app, CommandArgs&) {
   // The desktop's notification settings; a desktop without this program just does nothing.

@@ -7,8 +7,8 @@
 #include "commands/handlers.h"
 #include "db/category_store.h"
 #include "db/reminder_store.h"
-#include "lib/pause.h"
-#include "notify/card_actions.h"
+#include "pause/pause.h"
+#include "card_actions/card_actions.h"
 #include "notify/cards.h"
 #include "notify/popup.h"
 

@@ -9,6 +9,7 @@
 #include "db/category_store.h"
 #include "db/delivery_store.h"
 #include "db/reminder_store.h"
+#include "notify/cards.h"
 #include "engine/reschedule.h"
 #include "schedule/local_time.h"
 

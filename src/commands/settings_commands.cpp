@@ -1,12 +1,11 @@
 #include "commands/settings_commands.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/reschedule.h"
-#include "lib/pause.h"
+#include "pause/pause.h"
 #include "notify/popup.h"
 #include "platform/shell.h"
 #include "schedule/local_time.h"
@@ -14,11 +13,6 @@
 namespace ilvane {
 
 namespace {
-
-template <size_t N>
-void keep_if_one_of(std::string& value, const std::array<std::string_view, N>& allowed, std::string_view fallback) {
-  if (std::find(allowed.begin(), allowed.end(), value) == allowed.end()) value = std::string(fallback);
-}
 
 bool reads_as_time(const std::string& text) { return parse_hhmm(text).has_value(); }
 
@@ -64,11 +58,7 @@ void follow_settings_change(const App& app, const Settings& old, const Settings&
 
 Settings normalize_settings(Settings s) {
   const Settings d;
-  keep_if_one_of(s.theme, std::array<std::string_view, 3>{"dark", "light", "system"}, d.theme);
-  keep_if_one_of(s.notificationPosition,
-                 std::array<std::string_view, 4>{"top-right", "top-left", "bottom-right", "bottom-left"},
-                 d.notificationPosition);
-  keep_if_one_of(s.notificationMonitor, std::array<std::string_view, 2>{"primary", "cursor"}, d.notificationMonitor);
+  settle_settings_ranges(s);
   // An unreadable quiet bound becomes 22:00 on either side, so a broken end leaves an
   // empty quiet window rather than an unexpectedly long one.
   if (!reads_as_time(s.quietStart)) s.quietStart = "22:00";
@@ -79,21 +69,9 @@ Settings normalize_settings(Settings s) {
   }
   std::erase_if(s.workingDays, [](uint8_t day) { return day > 6; });
   sort_unique(s.workingDays);
-  s.notificationMarginX = std::clamp<int64_t>(s.notificationMarginX, 0, 400);
-  s.notificationMarginY = std::clamp<int64_t>(s.notificationMarginY, 0, 400);
-  s.defaultSnooze = std::clamp<int64_t>(s.defaultSnooze, 1, 240);
   std::erase_if(s.snoozeOptions, [](int64_t m) { return m < 1 || m > 240; });
   sort_unique(s.snoozeOptions);
   if (s.snoozeOptions.empty()) s.snoozeOptions = d.snoozeOptions;
-  // A volume that is not a number has no place in the range; it takes the default
-  // rather than travelling on to the chime.
-  s.soundVolume = std::isnan(s.soundVolume) ? d.soundVolume : std::clamp(s.soundVolume, 0.0, 1.0);
-  keep_if_one_of(s.usageChoice, std::array<std::string_view, 3>{"unset", "on", "off"}, "off");
-  s.focusMinutes = std::clamp<int64_t>(s.focusMinutes, 1, 240);
-  s.shortBreakMinutes = std::clamp<int64_t>(s.shortBreakMinutes, 1, 120);
-  s.longBreakMinutes = std::clamp<int64_t>(s.longBreakMinutes, 1, 120);
-  s.longBreakEvery = std::clamp<int64_t>(s.longBreakEvery, 2, 12);
-  keep_if_one_of(s.timerDisplay, std::array<std::string_view, 4>{"off", "both", "widget", "menubar"}, "widget");
   return s;
 }
 

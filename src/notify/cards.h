@@ -11,6 +11,7 @@
 
 #include "db/records.h"
 #include "db/settings.h"
+#include "state/card_queue.h"
 #include "util/result.h"
 
 struct sqlite3;
@@ -21,36 +22,6 @@ struct AppState;
 struct App;
 
 inline constexpr size_t kMaxVisibleCards = 12;
-
-struct CardButton {
-  std::string label;
-  std::string action;
-
-  bool operator==(const CardButton&) const = default;
-};
-
-struct NotifyItem {
-  std::string key;   // "h" + history id, "focus-" + ms, "preview-" + ms, "close-hint"
-  std::string kind;  // "reminder", "focus", "preview" or "info"
-  std::optional<int64_t> historyId;
-  std::optional<int64_t> reminderId;
-  std::string title;
-  std::string body;
-  std::string icon;
-  std::optional<std::string> categoryName;
-  std::string gradientId;
-  int64_t scheduledAt = 0;
-  int64_t snoozeMinutes = 0;
-  int64_t snoozeCount = 0;
-  bool late = false;
-  std::optional<CardButton> primary;
-  bool canSnooze = false;
-  bool canDismiss = false;
-  std::optional<int64_t> nextAt;  // filled only when the pop-up reads the cards
-  bool ringsInQuiet = false;      // not part of the JSON form
-
-  bool operator==(const NotifyItem&) const = default;
-};
 
 // One history row ready to become a reminder card.
 struct PendingCard {
@@ -68,13 +39,6 @@ struct PendingCard {
   bool ringsInQuiet = false;
 
   bool operator==(const PendingCard&) const = default;
-};
-
-struct CardQueue {
-  std::deque<NotifyItem> waiting;
-  std::vector<NotifyItem> visible;  // in the order they became visible
-  double height = 0;                // CSS pixels, as last reported by the pop-up page
-  bool ready = false;               // set by the pop-up page once mounted; never cleared
 };
 
 // What the pop-up page reads.

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "notify/dnd.h"
+#include "platform/banners.h"
 
 namespace ilvane {
 

@@ -19,12 +19,12 @@
 #include "engine/quiet_hold.h"
 #include "engine/reschedule.h"
 #include "notify/cards.h"
-#include "notify/focus.h"
+#include "focus/focus.h"
 #include "platform/clock.h"
 #include "platform/shell.h"
 #include "schedule/local_time.h"
 #include "schedule/slots.h"
-#include "scheduler/wake.h"
+#include "platform/wake.h"
 #include "state/app_state.h"
 #include "util/saturating.h"
 
@@ -187,8 +187,6 @@ void scheduler_loop(const App& app, WakeReceiver receiver) {
 }
 
 }  // namespace
-
-void emit_data_changed(const App& app) { (void)app.shell.emit("kivra://data-changed", "null"); }
 
 PassBases take_pass_bases(const App& app) {
   PassBases b;

@@ -1,5 +1,7 @@
 #include "state/app_state.h"
 
+#include "platform/shell.h"
+
 namespace ilvane {
 
 Settings clone_settings(const Settings& s) {
@@ -17,6 +19,8 @@ void wake_scheduler(AppState& st) {
   auto guard = st.wake_sender.lock();
   if (*guard) (*guard)->send();
 }
+
+void emit_data_changed(const App& app) { (void)app.shell.emit("kivra://data-changed", "null"); }
 
 void track_usage(const AppState& st, std::string_view name, std::string_view detail) {
   if (st.services.track_usage) st.services.track_usage(name, detail);
@@ -39,16 +43,6 @@ bool set_crash_dir(const std::filesystem::path& dir) {
 std::filesystem::path crash_dir() {
   const auto* p = g_crash_dir.load(std::memory_order_acquire);
   return p ? *p : std::filesystem::path();
-}
-
-std::atomic<bool>& dnd_active() {
-  static std::atomic<bool> flag{false};
-  return flag;
-}
-
-std::mutex& usage_lock() {
-  static std::mutex m;
-  return m;
 }
 
 }  // namespace ilvane

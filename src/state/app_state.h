@@ -7,8 +7,9 @@
 //  - each part has its own mutex; take them one at a time: lock, copy or change,
 //    unlock, then take the next one;
 //  - the only locks ever held together are `db` and `settings`, always `db` first;
-//  - `cards`, `focus` and `wake_sender` are never held with another lock;
-//  - `usage_lock()` is taken before any AppState lock, never while holding one;
+//  - `cards`, `focus`, `wake_sender`, `dnd_switch` and `timer_window` are never held
+//    with another lock;
+//  - `usage_mu` is taken before any other AppState lock, never while holding one;
 //  - never call the Shell (windows, events) while holding any of these locks.
 //
 // Settings writers keep `settings` and the stored rows equal by one of three orders:
@@ -24,20 +25,23 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "db/database.h"
 #include "db/settings.h"
-#include "notify/cards.h"
-#include "notify/focus_state.h"
-#include "scheduler/wake.h"
+#include "platform/shell.h"
+#include "platform/wake.h"
+#include "state/card_queue.h"
+#include "state/focus_state.h"
 
 namespace ilvane {
 
 class Shell;
 class Clock;
+class DndSwitch;
 
 // A value reachable only through its mutex. The guard gives access while it lives.
 // A thread that fails while holding the lock releases it on unwinding; later users
@@ -86,6 +90,13 @@ struct AppServices {
   std::function<void(std::string_view id, std::string_view event, std::string_view detail)> send_usage_event;
 };
 
+// What the timer window remembers between calls.
+struct TimerWindowMemory {
+  std::optional<PointF> pending;  // where we last put the window (logical), not yet echoed
+  bool title_set = false;         // whether a title was ever set on the tray
+  std::optional<std::string> title;
+};
+
 struct AppState {
   AppState(std::filesystem::path dir, Database database, Settings initial)
       : data_dir(std::move(dir)), db(std::move(database)), settings(std::move(initial)),
@@ -100,6 +111,13 @@ struct AppState {
   Locked<FocusState> focus;
   // The scheduler's wake-up sender; empty until the scheduler starts.
   Locked<std::unique_ptr<WakeSender>> wake_sender;
+  // The desktop's do-not-disturb switch; empty (unsupported) unless start-up set one.
+  Locked<std::shared_ptr<DndSwitch>> dnd_switch;
+  // Whether the system do-not-disturb switch was turned on by us (cleared at exit).
+  std::atomic<bool> dnd_active{false};
+  Locked<TimerWindowMemory> timer_window;
+  // Serialises every read-modify-write of the usage state file.
+  std::mutex usage_mu;
 
   AppServices services;
 };
@@ -133,11 +151,5 @@ void track_usage(const AppState& st, std::string_view name, std::string_view det
 bool set_crash_dir(const std::filesystem::path& dir);
 // Empty until set.
 std::filesystem::path crash_dir();
-
-// Whether the system do-not-disturb switch was turned on by us (cleared at exit).
-std::atomic<bool>& dnd_active();
-
-// Serialises every read-modify-write of the usage state file.
-std::mutex& usage_lock();
 
 }  // namespace ilvane

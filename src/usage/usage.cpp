@@ -157,12 +157,12 @@ void send_usage_event(const Service& svc, std::string_view id, std::string_view 
 
 void track_usage(const App& app, const Service& svc, std::string_view event, std::string_view detail) {
   if (!usage_enabled(app.st)) return;
-  std::lock_guard lock(usage_lock());
+  std::lock_guard lock(app.st.usage_mu);
   if (auto s = load_usage_state(app.st)) send_usage_event(svc, s->id, event, detail);
 }
 
 void usage_tick(const App& app, const Service& svc) {
-  std::lock_guard lock(usage_lock());
+  std::lock_guard lock(app.st.usage_mu);
   if (!usage_enabled(app.st)) {
     std::error_code ec;
     std::filesystem::remove(state_path(app.st), ec);
@@ -197,7 +197,7 @@ void usage_tick(const App& app, const Service& svc) {
 
 void note_first_reminder(const App& app, const Service& svc) {
   if (!usage_enabled(app.st)) return;
-  std::lock_guard lock(usage_lock());
+  std::lock_guard lock(app.st.usage_mu);
   auto state = load_usage_state(app.st);
   if (!state || state->first_reminder) return;
   state->first_reminder = true;

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "commands/dispatch.h"
-#include "notify/dnd.h"
 #include "util/json_read.h"
 #include "util/json_write.h"
 #include "util/utf8.h"
@@ -65,12 +64,7 @@ std::optional<double> seconds_of(const nlohmann::json& v) {
 
 }  // namespace
 
-Driver::Driver(AppState& st, FakeShell& shell, FakeClock& clock)
-    : app_{st, shell, clock}, shell_(shell), clock_(clock) {
-  shell_.set_command_handler([this](const Invocation& inv) { return dispatch_command(app_, inv); });
-  // As in the desktop program, focus changes bring the system do-not-disturb in line.
-  st.services.sync_do_not_disturb = [this] { sync_do_not_disturb(app_); };
-  recover_left_over_rows(app_);
+Driver::Driver(const App& app, FakeShell& shell, FakeClock& clock) : app_(app), shell_(shell), clock_(clock) {
   bases_ = take_pass_bases(app_);
   (void)shell_.take_events();
 }

@@ -22,10 +22,9 @@ namespace ilvane::driver {
 
 class Driver {
  public:
-  // Registers the dispatcher with the shell and runs the scheduler's recovery of the
-  // rows a previous run left queued or shown, as the program's start does. Events
-  // caused before the first request are not reported.
-  Driver(AppState& st, FakeShell& shell, FakeClock& clock);
+  // Takes over a started program (see Desktop::setup_app). Events caused before the
+  // first request are not reported.
+  Driver(const App& app, FakeShell& shell, FakeClock& clock);
 
   // Handles one request line; returns the lines to print (events, then the reply).
   // A blank line is no request and gives nothing.

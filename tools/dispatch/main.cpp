@@ -7,7 +7,6 @@
 #include <glib.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -19,26 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "config/app_config.h"
+#include "desktop/desktop.h"
+#include "desktop/startup.h"
 #include "dispatch/driver.h"
-#include "lib/startup.h"
-#include "notify/dnd.h"
+#include "focus/dnd.h"
+#include "platform/fake/fake_banners.h"
 
 namespace {
-
-// A desktop whose notification banners can be switched, kept in memory, so the
-// do-not-disturb commands run their whole course without touching the real desktop.
-class MemoryBanners : public ilvane::BannerSwitch {
- public:
-  bool supported() override { return true; }
-  ilvane::Result<bool> banners_shown() override { return shown_.load(); }
-  ilvane::Status show_banners(bool shown) override {
-    shown_ = shown;
-    return {};
-  }
-
- private:
-  std::atomic<bool> shown_{true};
-};
 
 int print_usage(const char* why) {
   std::fprintf(stderr, "ilvane-dispatch: %s\nusage: ilvane-dispatch --data-dir DIR [--now SECONDS]\n", why);
@@ -79,7 +66,6 @@ int main(int argc, char** argv) {
     now = static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
   }
 
-  install_dnd_switch(std::make_shared<DndSwitch>(std::make_unique<MemoryBanners>()));
   FakeClock clock(*now);
   FakeShell shell;
   // The person's folders as the desktop program finds them (XDG user directories).
@@ -87,31 +73,29 @@ int main(int argc, char** argv) {
                             std::pair{UserDir::Documents, G_USER_DIRECTORY_DOCUMENTS}})
     if (const gchar* path = g_get_user_special_dir(dir)) shell.set_user_dir(which, std::string(path));
 
-  StartupOptions options;
+  // The program's own start-up with its threads left out, on the in-memory shell.
+  Desktop desktop(shell, clock);
+  desktop.register_handlers();
+  for (const auto& desc : config::windows()) {
+    if (auto made = shell.create_window(desc); !made) {
+      std::fprintf(stderr, "%s\n", made.error().c_str());
+      return 1;
+    }
+  }
+  Desktop::Options options;
   options.data_dir = data_dir;
-  options.version = ILVANE_VERSION;
   options.args.assign(argv, argv + argc);
-  options.now = clock.now_seconds();
-  auto started = start_app_state(options);
-  if (!started) {
-    std::fprintf(stderr, "%s\n", setup_failure_text(started.error()).c_str());
+  options.start_usage = false;
+  options.start_threads = false;
+  // Banners kept in memory, so the do-not-disturb commands run their whole course
+  // without touching the real desktop.
+  options.dnd_switch = std::make_shared<DndSwitch>(std::make_unique<FakeBanners>(std::make_shared<FakeBanners::State>()));
+  if (auto ready = desktop.setup_app(options); !ready) {
+    std::fprintf(stderr, "%s\n", setup_failure_text(ready.error()).c_str());
     return 1;
   }
-  AppState& st = *started->state;
-
-  // The windows the desktop program creates at start: the main window (shown unless
-  // the start is minimized), the pop-up and the timer, both hidden.
-  WindowDesc main_window{.label = "main", .page = "index.html", .title = "Ilvane"};
-  main_window.visible = !started->minimized;
-  (void)shell.create_window(main_window);
-  WindowDesc notify_window{.label = "notify", .page = "notify.html", .title = "Ilvane"};
-  notify_window.visible = false;
-  (void)shell.create_window(notify_window);
-  WindowDesc timer_window{.label = "timer", .page = "timer.html", .title = "Ilvane"};
-  timer_window.visible = false;
-  (void)shell.create_window(timer_window);
-
-  driver::Driver drv(st, shell, clock);
+  AppState& st = desktop.app()->st;
+  driver::Driver drv(*desktop.app(), shell, clock);
 
   std::ios::sync_with_stdio(false);
   std::string line;

@@ -1,6 +1,11 @@
 #include "db/settings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "db/database.h"
 #include "util/json_read.h"
@@ -13,66 +18,130 @@ using json::field;
 
 namespace {
 
-const std::vector<json::Field<Settings>>& settings_fields() {
-  static const std::vector<json::Field<Settings>> f = {
-      field("theme", &Settings::theme, Absent::Default),
-      field("gradientId", &Settings::gradientId, Absent::Default),
-      field("ambientBackground", &Settings::ambientBackground, Absent::Default),
-      field("notificationPosition", &Settings::notificationPosition, Absent::Default),
-      field("notificationMarginX", &Settings::notificationMarginX, Absent::Default),
-      field("notificationMarginY", &Settings::notificationMarginY, Absent::Default),
-      field("notificationMonitor", &Settings::notificationMonitor, Absent::Default),
-      field("defaultSnooze", &Settings::defaultSnooze, Absent::Default),
-      field("snoozeOptions", &Settings::snoozeOptions, Absent::Default),
-      field("gentleSnooze", &Settings::gentleSnooze, Absent::Default),
-      field("quietEnabled", &Settings::quietEnabled, Absent::Default),
-      field("quietStart", &Settings::quietStart, Absent::Default),
-      field("quietEnd", &Settings::quietEnd, Absent::Default),
-      field("pausedUntil", &Settings::pausedUntil, Absent::Default),
-      field("workingEnabled", &Settings::workingEnabled, Absent::Default),
-      field("workingStart", &Settings::workingStart, Absent::Default),
-      field("workingEnd", &Settings::workingEnd, Absent::Default),
-      field("workingDays", &Settings::workingDays, Absent::Default),
-      field("soundEnabled", &Settings::soundEnabled, Absent::Default),
-      field("soundVolume", &Settings::soundVolume, Absent::Default),
-      field("launchAtStartup", &Settings::launchAtStartup, Absent::Default),
-      field("startMinimized", &Settings::startMinimized, Absent::Default),
-      field("focusMinutes", &Settings::focusMinutes, Absent::Default),
-      field("shortBreakMinutes", &Settings::shortBreakMinutes, Absent::Default),
-      field("longBreakMinutes", &Settings::longBreakMinutes, Absent::Default),
-      field("longBreakEvery", &Settings::longBreakEvery, Absent::Default),
-      field("autoStartBreaks", &Settings::autoStartBreaks, Absent::Default),
-      field("timerDisplay", &Settings::timerDisplay, Absent::Default),
-      field("focusDnd", &Settings::focusDnd, Absent::Default),
-      field("timerX", &Settings::timerX, Absent::Default),
-      field("timerY", &Settings::timerY, Absent::Default),
-      field("onboarded", &Settings::onboarded, Absent::Default),
-      field("closeHintShown", &Settings::closeHintShown, Absent::Default),
-      field("lastLetter", &Settings::lastLetter, Absent::Default),
-      field("welcomeShown", &Settings::welcomeShown, Absent::Default),
-      field("usageChoice", &Settings::usageChoice, Absent::Default),
-  };
-  return f;
-}
-
 // A volume that is not a finite number would make every stored setting unreadable on the
 // next load, so it is never written.
 double storable_volume(double v) { return std::isfinite(v) ? v : 0.5; }
 
-nlohmann::json opt_real(const std::optional<double>& v) {
+// How one value goes into the compact JSON and into a stored row's JSON value.
+template <class T>
+void write_member(json::Writer& w, const T& v) {
+  w.value(v);
+}
+void write_member(json::Writer& w, double v) { w.real(v); }
+void write_member(json::Writer& w, const std::optional<double>& v) { w.real(v); }
+
+template <class T>
+nlohmann::json member_value(const T& v) {
+  return nlohmann::json(v);
+}
+nlohmann::json member_value(const std::optional<int64_t>& v) {
+  return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
+}
+nlohmann::json member_value(const std::optional<double>& v) {
   return v && std::isfinite(*v) ? nlohmann::json(*v) : nlohmann::json(nullptr);
 }
-
-nlohmann::json int_list(const std::vector<int64_t>& l) {
+template <class T>
+nlohmann::json member_value(const std::vector<T>& list) {
   nlohmann::json a = nlohmann::json::array();
-  for (auto x : l) a.push_back(x);
+  for (auto x : list) a.push_back(static_cast<int64_t>(x));
   return a;
 }
 
-nlohmann::json byte_list(const std::vector<uint8_t>& l) {
-  nlohmann::json a = nlohmann::json::array();
-  for (auto x : l) a.push_back(static_cast<int64_t>(x));
-  return a;
+// One row per settings key, in declaration order: how the key is read, written in both
+// forms, and brought into its range by update_settings.
+struct SettingsField {
+  json::Field<Settings> read;
+  std::function<void(json::Writer&, const Settings&)> write;
+  std::function<nlohmann::json(const Settings&)> value;
+  std::function<void(Settings&, const Settings& defaults)> settle;  // empty: any value
+};
+
+template <class T>
+using Settle = std::function<void(T& value, const T& fallback)>;
+
+template <class T>
+SettingsField member(std::string_view key, T Settings::*m, Settle<T> settle = {}) {
+  SettingsField f{json::field(key, m, Absent::Default),
+                  [key, m](json::Writer& w, const Settings& s) {
+                    w.key(key);
+                    write_member(w, s.*m);
+                  },
+                  [m](const Settings& s) { return member_value(s.*m); },
+                  {}};
+  if (settle) f.settle = [m, settle](Settings& s, const Settings& d) { settle(s.*m, d.*m); };
+  return f;
+}
+
+Settle<int64_t> within(int64_t lo, int64_t hi) {
+  return [lo, hi](int64_t& v, const int64_t&) { v = std::clamp(v, lo, hi); };
+}
+
+// A text outside its choices takes `fallback`, or the default when there is none.
+Settle<std::string> one_of(std::vector<std::string_view> choices, std::optional<std::string_view> fallback = {}) {
+  return [choices = std::move(choices), fallback](std::string& v, const std::string& d) {
+    if (std::find(choices.begin(), choices.end(), v) == choices.end()) v = fallback ? std::string(*fallback) : d;
+  };
+}
+
+const std::vector<SettingsField>& settings_table() {
+  static const std::vector<SettingsField> table = [] {
+    std::vector<SettingsField> t;
+    t.push_back(member("theme", &Settings::theme, one_of({"dark", "light", "system"})));
+    t.push_back(member("gradientId", &Settings::gradientId));
+    t.push_back(member("ambientBackground", &Settings::ambientBackground));
+    t.push_back(member("notificationPosition", &Settings::notificationPosition,
+                       one_of({"top-right", "top-left", "bottom-right", "bottom-left"})));
+    t.push_back(member("notificationMarginX", &Settings::notificationMarginX, within(0, 400)));
+    t.push_back(member("notificationMarginY", &Settings::notificationMarginY, within(0, 400)));
+    t.push_back(member("notificationMonitor", &Settings::notificationMonitor, one_of({"primary", "cursor"})));
+    t.push_back(member("defaultSnooze", &Settings::defaultSnooze, within(1, 240)));
+    t.push_back(member("snoozeOptions", &Settings::snoozeOptions));
+    t.push_back(member("gentleSnooze", &Settings::gentleSnooze));
+    t.push_back(member("quietEnabled", &Settings::quietEnabled));
+    t.push_back(member("quietStart", &Settings::quietStart));
+    t.push_back(member("quietEnd", &Settings::quietEnd));
+    t.push_back(member("pausedUntil", &Settings::pausedUntil));
+    t.push_back(member("workingEnabled", &Settings::workingEnabled));
+    t.push_back(member("workingStart", &Settings::workingStart));
+    t.push_back(member("workingEnd", &Settings::workingEnd));
+    t.push_back(member("workingDays", &Settings::workingDays));
+    t.push_back(member("soundEnabled", &Settings::soundEnabled));
+    // A volume that is not a number has no place in the range; it takes the default
+    // rather than travelling on to the chime.
+    SettingsField volume = member<double>("soundVolume", &Settings::soundVolume, [](double& v, const double& d) {
+      v = std::isnan(v) ? d : std::clamp(v, 0.0, 1.0);
+    });
+    volume.write = [](json::Writer& w, const Settings& s) { w.key("soundVolume").real(storable_volume(s.soundVolume)); };
+    volume.value = [](const Settings& s) { return nlohmann::json(storable_volume(s.soundVolume)); };
+    t.push_back(std::move(volume));
+    t.push_back(member("launchAtStartup", &Settings::launchAtStartup));
+    t.push_back(member("startMinimized", &Settings::startMinimized));
+    t.push_back(member("focusMinutes", &Settings::focusMinutes, within(1, 240)));
+    t.push_back(member("shortBreakMinutes", &Settings::shortBreakMinutes, within(1, 120)));
+    t.push_back(member("longBreakMinutes", &Settings::longBreakMinutes, within(1, 120)));
+    t.push_back(member("longBreakEvery", &Settings::longBreakEvery, within(2, 12)));
+    t.push_back(member("autoStartBreaks", &Settings::autoStartBreaks));
+    t.push_back(member("timerDisplay", &Settings::timerDisplay, one_of({"off", "both", "widget", "menubar"}, "widget")));
+    t.push_back(member("focusDnd", &Settings::focusDnd));
+    t.push_back(member("timerX", &Settings::timerX));
+    t.push_back(member("timerY", &Settings::timerY));
+    t.push_back(member("onboarded", &Settings::onboarded));
+    t.push_back(member("closeHintShown", &Settings::closeHintShown));
+    t.push_back(member("lastLetter", &Settings::lastLetter));
+    t.push_back(member("welcomeShown", &Settings::welcomeShown));
+    t.push_back(member("usageChoice", &Settings::usageChoice, one_of({"unset", "on", "off"}, "off")));
+    return t;
+  }();
+  return table;
+}
+
+const std::vector<json::Field<Settings>>& settings_fields() {
+  static const std::vector<json::Field<Settings>> fields = [] {
+    std::vector<json::Field<Settings>> f;
+    for (const auto& row : settings_table()) f.push_back(row.read);
+    return f;
+  }();
+  return fields;
 }
 
 }  // namespace
@@ -87,42 +156,7 @@ Result<Settings> settings_from_value_ref(const nlohmann::json& v) {
 
 nlohmann::json settings_to_value(const Settings& s) {
   nlohmann::json o = nlohmann::json::object();  // std::map keeps keys in byte order
-  o["theme"] = s.theme;
-  o["gradientId"] = s.gradientId;
-  o["ambientBackground"] = s.ambientBackground;
-  o["notificationPosition"] = s.notificationPosition;
-  o["notificationMarginX"] = s.notificationMarginX;
-  o["notificationMarginY"] = s.notificationMarginY;
-  o["notificationMonitor"] = s.notificationMonitor;
-  o["defaultSnooze"] = s.defaultSnooze;
-  o["snoozeOptions"] = int_list(s.snoozeOptions);
-  o["gentleSnooze"] = s.gentleSnooze;
-  o["quietEnabled"] = s.quietEnabled;
-  o["quietStart"] = s.quietStart;
-  o["quietEnd"] = s.quietEnd;
-  o["pausedUntil"] = s.pausedUntil ? nlohmann::json(*s.pausedUntil) : nlohmann::json(nullptr);
-  o["workingEnabled"] = s.workingEnabled;
-  o["workingStart"] = s.workingStart;
-  o["workingEnd"] = s.workingEnd;
-  o["workingDays"] = byte_list(s.workingDays);
-  o["soundEnabled"] = s.soundEnabled;
-  o["soundVolume"] = storable_volume(s.soundVolume);
-  o["launchAtStartup"] = s.launchAtStartup;
-  o["startMinimized"] = s.startMinimized;
-  o["focusMinutes"] = s.focusMinutes;
-  o["shortBreakMinutes"] = s.shortBreakMinutes;
-  o["longBreakMinutes"] = s.longBreakMinutes;
-  o["longBreakEvery"] = s.longBreakEvery;
-  o["autoStartBreaks"] = s.autoStartBreaks;
-  o["timerDisplay"] = s.timerDisplay;
-  o["focusDnd"] = s.focusDnd;
-  o["timerX"] = opt_real(s.timerX);
-  o["timerY"] = opt_real(s.timerY);
-  o["onboarded"] = s.onboarded;
-  o["closeHintShown"] = s.closeHintShown;
-  o["lastLetter"] = s.lastLetter;
-  o["welcomeShown"] = s.welcomeShown;
-  o["usageChoice"] = s.usageChoice;
+  for (const auto& row : settings_table()) o[std::string(row.read.key)] = row.value(s);
   return o;
 }
 
@@ -148,36 +182,15 @@ void write_day_list_field(std::string& out, std::string_view name, const std::ve
 std::string write_settings_json(const Settings& s) {
   json::Writer w;
   w.begin_object();
-  w.field("theme", s.theme).field("gradientId", s.gradientId);
-  w.field("ambientBackground", s.ambientBackground);
-  w.field("notificationPosition", s.notificationPosition);
-  w.field("notificationMarginX", s.notificationMarginX);
-  w.field("notificationMarginY", s.notificationMarginY);
-  w.field("notificationMonitor", s.notificationMonitor);
-  w.field("defaultSnooze", s.defaultSnooze);
-  std::string member;
-  write_snooze_options_field(member, s.snoozeOptions);
-  w.raw(member);
-  w.field("gentleSnooze", s.gentleSnooze).field("quietEnabled", s.quietEnabled);
-  w.field("quietStart", s.quietStart).field("quietEnd", s.quietEnd);
-  w.field("pausedUntil", s.pausedUntil).field("workingEnabled", s.workingEnabled);
-  w.field("workingStart", s.workingStart).field("workingEnd", s.workingEnd);
-  member.clear();
-  write_day_list_field(member, "workingDays", s.workingDays);
-  w.raw(member);
-  w.field("soundEnabled", s.soundEnabled);
-  w.key("soundVolume").real(storable_volume(s.soundVolume));
-  w.field("launchAtStartup", s.launchAtStartup).field("startMinimized", s.startMinimized);
-  w.field("focusMinutes", s.focusMinutes).field("shortBreakMinutes", s.shortBreakMinutes);
-  w.field("longBreakMinutes", s.longBreakMinutes).field("longBreakEvery", s.longBreakEvery);
-  w.field("autoStartBreaks", s.autoStartBreaks).field("timerDisplay", s.timerDisplay);
-  w.field("focusDnd", s.focusDnd);
-  w.key("timerX").real(s.timerX).key("timerY").real(s.timerY);
-  w.field("onboarded", s.onboarded).field("closeHintShown", s.closeHintShown);
-  w.field("lastLetter", s.lastLetter).field("welcomeShown", s.welcomeShown);
-  w.field("usageChoice", s.usageChoice);
+  for (const auto& row : settings_table()) row.write(w, s);
   w.end_object();
   return w.take();
+}
+
+void settle_settings_ranges(Settings& s) {
+  const Settings d;
+  for (const auto& row : settings_table())
+    if (row.settle) row.settle(s, d);
 }
 
 Result<Settings> load_settings(sqlite3* db) {

@@ -61,6 +61,9 @@ Result<Settings> settings_from_value(nlohmann::json v);
 Result<Settings> settings_from_value_ref(const nlohmann::json& v);
 nlohmann::json settings_to_value(const Settings& s);
 std::string write_settings_json(const Settings& s);
+// Brings every key with a range or a set of choices into it (numbers are clamped, an
+// unknown choice takes its fallback); the rules that join keys are the caller's.
+void settle_settings_ranges(Settings& s);
 
 // Member writers shared with other replies: `"snoozeOptions":[...]` and `"<name>":[...]`.
 void write_snooze_options_field(std::string& out, const std::vector<int64_t>& options);

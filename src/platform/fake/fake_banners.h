@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "notify/dnd.h"
+#include "platform/banners.h"
 
 namespace ilvane {
 

@@ -8,7 +8,7 @@
 
 #include "backup_fixture.h"
 #include "db/backup_format.h"
-#include "lib/pause.h"
+#include "pause/pause.h"
 
 namespace ilvane::testing {
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "commands/dispatch.h"
+#include "db/records.h"
 #include "util/json_read.h"
 
 namespace ilvane {

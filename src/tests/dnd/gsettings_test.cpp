@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "notify/dnd.h"
+#include "focus/dnd.h"
 #include "platform/gsettings_banners.h"
 
 namespace ilvane {

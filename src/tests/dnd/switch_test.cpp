@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "notify/dnd.h"
+#include "focus/dnd.h"
 #include "platform/fake/fake_banners.h"
 
 namespace ilvane {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "db/database.h"
-#include "lib/startup.h"
-#include "notify/dnd.h"
+#include "desktop/startup.h"
+#include "focus/dnd.h"
 #include "platform/fake/fake_banners.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_shell.h"
@@ -17,16 +17,15 @@ namespace {
 class DndSync : public ::testing::Test {
  protected:
   void SetUp() override {
-    dnd_active().store(false);
     auto db = open_database((tmp.path() / "ilvane.db").string());
     ASSERT_TRUE(db.ok()) << db.error();
     st = std::make_unique<AppState>(tmp.path(), std::move(*db), Settings{});
     app = std::make_unique<App>(App{*st, shell, clock});
-    install_dnd_switch(std::make_shared<DndSwitch>(std::make_unique<FakeBanners>(banners)));
+    install_dnd_switch(*st, std::make_shared<DndSwitch>(std::make_unique<FakeBanners>(banners)));
   }
   void TearDown() override {
-    install_dnd_switch(nullptr);
-    dnd_active().store(false);
+    install_dnd_switch(*st, nullptr);
+    st->dnd_active.store(false);
   }
 
   void set(bool focus_dnd, const char* phase) {
@@ -35,7 +34,7 @@ class DndSync : public ::testing::Test {
   }
   void sync() {
     sync_do_not_disturb(*app);
-    dnd_switch()->flush();
+    dnd_switch(*st)->flush();
   }
 
   testing::TempDir tmp;
@@ -49,14 +48,14 @@ class DndSync : public ::testing::Test {
 TEST_F(DndSync, FocusPhaseSwitchesOnAndItsEndSwitchesBack) {
   set(true, "focus");
   sync();
-  EXPECT_TRUE(dnd_active().load());
+  EXPECT_TRUE(st->dnd_active.load());
   EXPECT_FALSE(banners->shown);
   sync();  // nothing changed: no second request
   EXPECT_EQ(banners->writes, 1);
 
   set(true, "short_break");
   sync();
-  EXPECT_FALSE(dnd_active().load());
+  EXPECT_FALSE(st->dnd_active.load());
   EXPECT_TRUE(banners->shown);
 
   set(true, "focus");
@@ -71,7 +70,7 @@ TEST_F(DndSync, NothingIsRequestedWithoutTheSettingOrOutsideFocus) {
   for (auto [on, phase] : {std::pair{false, "focus"}, {true, "idle"}, {true, "long_break"}, {false, "idle"}}) {
     set(on, phase);
     sync();
-    EXPECT_FALSE(dnd_active().load()) << phase;
+    EXPECT_FALSE(st->dnd_active.load()) << phase;
   }
   EXPECT_EQ(banners->writes, 0);
   EXPECT_TRUE(shell.events().empty());
@@ -81,7 +80,7 @@ TEST_F(DndSync, UnsupportedDesktopSendsFailedEachTime) {
   banners->supported = false;
   set(true, "focus");
   sync();
-  EXPECT_FALSE(dnd_active().load());
+  EXPECT_FALSE(st->dnd_active.load());
   sync();  // the flag fell back, so the next broadcast asks again
   auto failed = shell.events_named("dnd-failed");
   ASSERT_EQ(failed.size(), 2u);
@@ -90,22 +89,22 @@ TEST_F(DndSync, UnsupportedDesktopSendsFailedEachTime) {
 }
 
 TEST_F(DndSync, WithoutAnInstalledSwitchTheRequestFails) {
-  install_dnd_switch(nullptr);
+  install_dnd_switch(*st, nullptr);
   set(true, "focus");
   sync_do_not_disturb(*app);
-  EXPECT_FALSE(dnd_active().load());
+  EXPECT_FALSE(st->dnd_active.load());
   EXPECT_EQ(shell.events_named("dnd-failed").size(), 1u);
 }
 
 TEST_F(DndSync, StatusReply) {
-  EXPECT_EQ(dnd_status_json(),
+  EXPECT_EQ(dnd_status_json(*st),
             "{\"state\":\"supported\",\"message\":\"Ilvane turns on Do Not Disturb while you focus and switches it "
             "back off after.\"}");
   banners->supported = false;
-  EXPECT_EQ(dnd_status_json(),
+  EXPECT_EQ(dnd_status_json(*st),
             "{\"state\":\"unsupported\",\"message\":\"This desktop does not let apps turn on Do Not Disturb.\"}");
-  install_dnd_switch(nullptr);
-  EXPECT_EQ(dnd_status_json(),
+  install_dnd_switch(*st, nullptr);
+  EXPECT_EQ(dnd_status_json(*st),
             "{\"state\":\"unsupported\",\"message\":\"This desktop does not let apps turn on Do Not Disturb.\"}");
 }
 
@@ -113,10 +112,10 @@ TEST_F(DndSync, TestSwitchesOffAfterFiveSeconds) {
   ASSERT_TRUE(dnd_test(*app).ok());
   EXPECT_FALSE(banners->shown);
   clock.advance(4999);
-  dnd_switch()->flush();
+  dnd_switch(*st)->flush();
   EXPECT_FALSE(banners->shown);
   clock.advance(1);
-  dnd_switch()->flush();
+  dnd_switch(*st)->flush();
   EXPECT_TRUE(banners->shown);
 }
 
@@ -125,14 +124,14 @@ TEST_F(DndSync, TestLeavesItOnWhenAFocusPhaseTookOver) {
   set(true, "focus");
   sync();
   clock.advance(5000);
-  dnd_switch()->flush();
+  dnd_switch(*st)->flush();
   EXPECT_FALSE(banners->shown);
-  EXPECT_TRUE(dnd_active().load());
+  EXPECT_TRUE(st->dnd_active.load());
 
   // At exit the person's banners come back and the flag is cleared.
-  exit_cleanup(nullptr);
+  exit_cleanup(st.get());
   EXPECT_TRUE(banners->shown);
-  EXPECT_FALSE(dnd_active().load());
+  EXPECT_FALSE(st->dnd_active.load());
 }
 
 TEST_F(DndSync, TestFailsWithTheSentence) {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../scheduler/app_fixture.h"
-#include "notify/focus.h"
+#include "focus/focus.h"
 
 namespace ilvane {
 namespace {

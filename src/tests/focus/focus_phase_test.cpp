@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "../scheduler/app_fixture.h"
-#include "notify/focus.h"
-#include "scheduler/wake.h"
+#include "focus/focus.h"
+#include "platform/wake.h"
 
 namespace ilvane {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "notify/card_actions.h"
+#include "card_actions/card_actions.h"
 #include "notify_fixture.h"
 #include "test_sql.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
-#include "lib/pause.h"
+#include "pause/pause.h"
 
 namespace ilvane {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
-#include "notify/focus.h"
+#include "focus/focus.h"
 #include "scheduler/scheduler.h"
 
 namespace ilvane {

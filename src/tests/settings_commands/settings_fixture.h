@@ -14,7 +14,7 @@
 #include "commands/dispatch.h"
 #include "db/database.h"
 #include "db/settings.h"
-#include "lib/pause.h"
+#include "pause/pause.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_shell.h"
 #include "state/app_state.h"

@@ -7,10 +7,10 @@
 #include <fstream>
 
 #include "config/app_config.h"
-#include "lib/desktop.h"
-#include "lib/startup.h"
-#include "lib/timer_window.h"
-#include "lib/windows.h"
+#include "desktop/desktop.h"
+#include "desktop/startup.h"
+#include "desktop/timer_window.h"
+#include "desktop/windows.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_shell.h"
 #include "state/app_state.h"
@@ -35,7 +35,6 @@ std::vector<World*>& worlds() {
 }
 
 World& started(std::vector<std::string> args, bool start_minimized_setting = false, Status* result = nullptr) {
-  reset_tray_title_memory();
   auto* w = new World();
   worlds().push_back(w);
   const fs::path dir = w->tmp.path() / "data" / "app.ilvane.reminders";
@@ -131,7 +130,6 @@ TEST(Desktop, ExitWithoutCodeIsRefusedAndExitWithCodeCleansUp) {
 TEST(Desktop, FailedStepsReturnTheirText) {
   Status result;
   {
-    reset_tray_title_memory();
     auto* w = new World();
     worlds().push_back(w);
     const fs::path dir = w->tmp.path() / "data";

@@ -9,9 +9,9 @@
 #include "config/app_config.h"
 #include "db/database.h"
 #include "db/settings.h"
-#include "lib/timer_window.h"
-#include "lib/tray.h"
-#include "lib/windows.h"
+#include "desktop/timer_window.h"
+#include "desktop/tray.h"
+#include "desktop/windows.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_shell.h"
 #include "state/app_state.h"
@@ -22,7 +22,6 @@ namespace ilvane {
 class ShellFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_tray_title_memory();
     shell.set_monitors({Monitor{"one", {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1.0, true}});
     auto db = open_database((tmp.path() / "ilvane.db").string());
     ASSERT_TRUE(db.ok()) << db.error();

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
-#include "lib/pause.h"
-#include "notify/focus.h"
+#include "pause/pause.h"
+#include "focus/focus.h"
 
 namespace ilvane {
 namespace {

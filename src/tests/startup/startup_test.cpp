@@ -11,8 +11,8 @@
 #include "db/database.h"
 #include "db/seed.h"
 #include "db/settings.h"
-#include "lib/startup.h"
-#include "notify/dnd.h"
+#include "desktop/startup.h"
+#include "focus/dnd.h"
 #include "platform/fake/fake_banners.h"
 #include "platform/fake/fake_shell.h"
 #include "test_support.h"
@@ -195,17 +195,20 @@ TEST(StartupFailure, EachStepNamesItself) {
 }
 
 TEST(StartupExit, SwitchesDoNotDisturbBackOff) {
+  testing::TempDir tmp;
+  auto started = start_app_state(options_for(tmp.path() / "data"));
+  ASSERT_TRUE(started.ok()) << started.error();
+  AppState& st = *started->state;
   auto banners = std::make_shared<FakeBanners::State>();
   banners->shown = true;
-  install_dnd_switch(std::make_shared<DndSwitch>(std::make_unique<FakeBanners>(banners)));
-  ASSERT_TRUE(dnd_switch()->set_system_dnd(true).ok());
-  dnd_active().store(true);
+  install_dnd_switch(st, std::make_shared<DndSwitch>(std::make_unique<FakeBanners>(banners)));
+  ASSERT_TRUE(dnd_switch(st)->set_system_dnd(true).ok());
+  st.dnd_active.store(true);
   EXPECT_FALSE(banners->shown);
 
-  exit_cleanup(nullptr);
-  EXPECT_FALSE(dnd_active().load());
+  exit_cleanup(&st);
+  EXPECT_FALSE(st.dnd_active.load());
   EXPECT_TRUE(banners->shown);
-  install_dnd_switch(nullptr);
 }
 
 struct DirCase {

@@ -107,16 +107,11 @@ TEST_F(StateFixture, ConcurrentSettingsWritesAreNotLostDuringDatabaseWork) {
   EXPECT_EQ(settings_snapshot(*st).pausedUntil, 1199);
 }
 
-TEST(ProcessCells, CrashDirIsSetOnceAndDndFlagIsShared) {
+TEST(ProcessCells, CrashDirIsSetOnce) {
   EXPECT_TRUE(crash_dir().empty());
   EXPECT_TRUE(set_crash_dir("/tmp/first"));
   EXPECT_FALSE(set_crash_dir("/tmp/second"));
   EXPECT_EQ(crash_dir(), std::filesystem::path("/tmp/first"));
-
-  dnd_active().store(true);
-  EXPECT_TRUE(dnd_active().load());
-  dnd_active().store(false);
-  std::lock_guard<std::mutex> g(usage_lock());  // takes and releases without deadlock
 }
 
 }  // namespace

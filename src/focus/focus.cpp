@@ -1,4 +1,4 @@
-#include "notify/focus.h"
+#include "focus/focus.h"
 
 #include <algorithm>
 #include <string>

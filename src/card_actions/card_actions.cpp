@@ -1,11 +1,11 @@
-#include "notify/card_actions.h"
+#include "card_actions/card_actions.h"
 
 #include <algorithm>
 
 #include "db/delivery_store.h"
 #include "db/reminder_store.h"
 #include "notify/cards.h"
-#include "notify/focus.h"
+#include "focus/focus.h"
 #include "notify/popup.h"
 #include "platform/clock.h"
 #include "state/app_state.h"

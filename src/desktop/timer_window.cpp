@@ -1,10 +1,9 @@
-#include "lib/timer_window.h"
+#include "desktop/timer_window.h"
 
 #include <cmath>
-#include <mutex>
 
-#include "lib/windows.h"
-#include "notify/focus.h"
+#include "desktop/windows.h"
+#include "focus/focus.h"
 
 namespace ilvane {
 namespace {
@@ -13,25 +12,6 @@ constexpr double kTimerWidth = 232;
 constexpr double kTopGap = 14;
 constexpr double kSlackX = 40;
 constexpr double kSlackY = 20;
-
-struct OwnPlacement {
-  std::mutex mu;
-  std::optional<LogicalPoint> pending;  // where we last put the window, not yet echoed
-};
-OwnPlacement& own_placement() {
-  static OwnPlacement p;
-  return p;
-}
-
-struct TrayTitleMemory {
-  std::mutex mu;
-  bool set = false;  // whether a title was ever set on this tray
-  std::optional<std::string> last;
-};
-TrayTitleMemory& title_memory() {
-  static TrayTitleMemory m;
-  return m;
-}
 
 }  // namespace
 
@@ -74,19 +54,16 @@ void sync_timer_window(const App& app) {
 
   const Settings s = settings_snapshot(app.st);
   if (auto pos = timer_window_position(app.shell.monitors(), app.shell.primary_monitor(), s.timerX, s.timerY)) {
-    {
-      std::lock_guard lock(own_placement().mu);
-      own_placement().pending = *pos;
-    }
+    app.st.timer_window.lock()->pending = PointF{pos->x, pos->y};
     (void)app.shell.set_window_logical_position(kTimerWindow, pos->x, pos->y);
   }
   (void)app.shell.set_always_on_top(kTimerWindow, true);
   (void)app.shell.show_window(kTimerWindow);
 }
 
-bool take_own_timer_placement(Point physical, double scale) {
-  std::lock_guard lock(own_placement().mu);
-  auto& pending = own_placement().pending;
+bool take_own_timer_placement(AppState& st, Point physical, double scale) {
+  auto memory = st.timer_window.lock();
+  auto& pending = memory->pending;
   if (!pending) return false;
   // The shell rounds our logical spot to whole physical pixels.
   const bool echo = std::abs(physical.x - pending->x * scale) <= 1.0 && std::abs(physical.y - pending->y * scale) <= 1.0;
@@ -99,19 +76,13 @@ void refresh_tray_title(const App& app) {
   // mode folds both into "widget": the title is always cleared.
   std::optional<std::string> title;
   {
-    std::lock_guard lock(title_memory().mu);
-    if (title_memory().set && title_memory().last == title) return;
+    auto memory = app.st.timer_window.lock();
+    if (memory->title_set && memory->title == title) return;
   }
   if (!app.shell.set_tray_title(title)) return;  // no tray yet: try again next time
-  std::lock_guard lock(title_memory().mu);
-  title_memory().set = true;
-  title_memory().last = std::move(title);
-}
-
-void reset_tray_title_memory() {
-  std::lock_guard lock(title_memory().mu);
-  title_memory().set = false;
-  title_memory().last.reset();
+  auto memory = app.st.timer_window.lock();
+  memory->title_set = true;
+  memory->title = std::move(title);
 }
 
 }  // namespace ilvane

@@ -1,10 +1,10 @@
-#include "lib/tray.h"
+#include "desktop/tray.h"
 
-#include "lib/pause.h"
-#include "lib/timer_window.h"
-#include "lib/windows.h"
-#include "notify/card_actions.h"
-#include "notify/focus.h"
+#include "pause/pause.h"
+#include "desktop/timer_window.h"
+#include "desktop/windows.h"
+#include "card_actions/card_actions.h"
+#include "focus/focus.h"
 
 namespace ilvane {
 

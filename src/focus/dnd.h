@@ -18,11 +18,13 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/banners.h"
 #include "util/result.h"
 
 namespace ilvane {
 
 struct App;
+struct AppState;
 
 inline constexpr std::string_view kDndUnsupported =
     "This desktop does not let apps turn on Do Not Disturb.";
@@ -30,17 +32,7 @@ inline constexpr std::string_view kDndSupported =
     "Ilvane turns on Do Not Disturb while you focus and switches it back off after.";
 inline constexpr std::string_view kDndFailedEvent = "dnd-failed";
 
-// The desktop's notification banners (GSettings on GNOME; a fake in tests).
-class BannerSwitch {
- public:
-  virtual ~BannerSwitch() = default;
-  // Whether this desktop lets us switch banners at all.
-  virtual bool supported() = 0;
-  virtual Result<bool> banners_shown() = 0;
-  virtual Status show_banners(bool shown) = 0;
-};
-
-// One per process (see install_dnd_switch).
+// One per AppState (see install_dnd_switch).
 class DndSwitch {
  public:
   // banners may be null: nothing is supported.
@@ -87,26 +79,26 @@ class DndSwitch {
   std::thread thread_;
 };
 
-// The process's switch, set once at start-up (the desktop program: GSettings; the
-// driver and tests: a fake). Absent until then; an absent switch is unsupported.
-void install_dnd_switch(std::shared_ptr<DndSwitch> sw);
-std::shared_ptr<DndSwitch> dnd_switch();
+// The state's switch, set at start-up (the driver and tests: a fake). Absent until
+// then; an absent switch is unsupported.
+void install_dnd_switch(AppState& st, std::shared_ptr<DndSwitch> sw);
+std::shared_ptr<DndSwitch> dnd_switch(AppState& st);
 
 // Brings the request in line with the focus state: wanted = focusDnd and the focus
-// phase is "focus". When wanted differs from dnd_active(), sets it and queues the
-// request; a failed request to switch on clears dnd_active() again and sends
+// phase is "focus". When wanted differs from `dnd_active`, sets it and queues the
+// request; a failed request to switch on clears `dnd_active` again and sends
 // "dnd-failed" with the message to every window.
 void sync_do_not_disturb(const App& app);
 
 // The dnd_status reply: {"state":"supported"|"unsupported","message":...}.
-std::string dnd_status_json();
+std::string dnd_status_json(AppState& st);
 
 // Switches do-not-disturb on for 5 seconds: off again then unless a focus phase has
-// taken it over (dnd_active()). Fails with the switch's message.
+// taken it over (`dnd_active`). Fails with the switch's message.
 Status dnd_test(const App& app);
 
 // At exit: waits for queued requests and switches do-not-disturb back off when we
 // hold it. Failures are ignored.
-void restore_system_dnd();
+void restore_system_dnd(AppState& st);
 
 }  // namespace ilvane

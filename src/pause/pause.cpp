@@ -1,4 +1,4 @@
-#include "lib/pause.h"
+#include "pause/pause.h"
 
 #include <algorithm>
 #include <charconv>

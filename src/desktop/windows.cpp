@@ -1,12 +1,11 @@
-#include "lib/windows.h"
+#include "desktop/windows.h"
 
 #include <algorithm>
 #include <chrono>
 
-#include "commands/dispatch.h"
 #include "config/app_config.h"
-#include "lib/timer_window.h"
-#include "notify/card_actions.h"
+#include "desktop/timer_window.h"
+#include "card_actions/card_actions.h"
 #include "platform/clock.h"
 
 namespace ilvane {
@@ -93,7 +92,7 @@ void on_main_window_event(const App& app, const WindowEvent& ev) {
       return;
   }
   std::vector<NotifyItem> hint;
-  hint.push_back(close_hint_card(now_seconds(app)));
+  hint.push_back(close_hint_card(app.clock.now_seconds()));
   enqueue_cards(app, std::move(hint));
   auto_close_thread(app, std::string(kCloseHintKey), std::chrono::seconds(6));
 }
@@ -105,7 +104,7 @@ void on_timer_window_event(const App& app, const WindowEvent& ev) {
   if (!visible || !*visible) return;
   auto scale_read = app.shell.window_scale_factor(kTimerWindow);
   const double scale = (scale_read && *scale_read > 0) ? *scale_read : 1.0;
-  if (take_own_timer_placement(ev.position, scale)) return;
+  if (take_own_timer_placement(app.st, ev.position, scale)) return;
 
   Settings s = settings_snapshot(app.st);
   s.timerX = ev.position.x / scale;

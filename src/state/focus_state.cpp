@@ -1,4 +1,4 @@
-#include "notify/focus_state.h"
+#include "state/focus_state.h"
 
 #include "util/json_write.h"
 

@@ -1,10 +1,10 @@
-#include "notify/dnd.h"
+#include "focus/dnd.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 
-#include "notify/focus_state.h"
+#include "state/focus_state.h"
 #include "platform/clock.h"
 #include "platform/shell.h"
 #include "state/app_state.h"
@@ -94,20 +94,9 @@ void DndSwitch::worker() {
   }
 }
 
-namespace {
-std::mutex g_switch_mu;
-std::shared_ptr<DndSwitch> g_switch;
-}  // namespace
+void install_dnd_switch(AppState& st, std::shared_ptr<DndSwitch> sw) { *st.dnd_switch.lock() = std::move(sw); }
 
-void install_dnd_switch(std::shared_ptr<DndSwitch> sw) {
-  std::lock_guard lock(g_switch_mu);
-  g_switch = std::move(sw);
-}
-
-std::shared_ptr<DndSwitch> dnd_switch() {
-  std::lock_guard lock(g_switch_mu);
-  return g_switch;
-}
+std::shared_ptr<DndSwitch> dnd_switch(AppState& st) { return *st.dnd_switch.lock(); }
 
 void sync_do_not_disturb(const App& app) {
   const bool focus_dnd = settings_snapshot(app.st).focusDnd;
@@ -117,16 +106,16 @@ void sync_do_not_disturb(const App& app) {
     in_focus = focus->phase == "focus";
   }
   const bool wanted = focus_dnd && in_focus;
-  bool current = dnd_active().load();
+  bool current = app.st.dnd_active.load();
   if (current == wanted) return;
   // Only the caller that flips the flag sends the request, so two threads syncing at
   // once send it once.
-  if (!dnd_active().compare_exchange_strong(current, wanted)) return;
+  if (!app.st.dnd_active.compare_exchange_strong(current, wanted)) return;
 
-  auto sw = dnd_switch();
+  auto sw = dnd_switch(app.st);
   auto on_result = [app, wanted](const Status& result) {
     if (result) return;
-    if (wanted) dnd_active().store(false);
+    if (wanted) app.st.dnd_active.store(false);
     std::string payload;
     json::append_string(payload, result.error());
     (void)app.shell.emit(kDndFailedEvent, payload, kAllWindows);
@@ -138,8 +127,8 @@ void sync_do_not_disturb(const App& app) {
   }
 }
 
-std::string dnd_status_json() {
-  auto sw = dnd_switch();
+std::string dnd_status_json(AppState& st) {
+  auto sw = dnd_switch(st);
   const bool ok = sw && sw->supported();
   json::Writer w;
   w.begin_object();
@@ -150,19 +139,20 @@ std::string dnd_status_json() {
 }
 
 Status dnd_test(const App& app) {
-  auto sw = dnd_switch();
+  auto sw = dnd_switch(app.st);
   if (!sw) return err(std::string(kDndUnsupported));
   if (auto on = sw->set_system_dnd(true); !on) return on;
-  app.clock.run_after(std::chrono::seconds(5), [sw] {
+  AppState* st = &app.st;
+  app.clock.run_after(std::chrono::seconds(5), [sw, st] {
     // A focus phase that started meanwhile keeps it on and will switch it off itself.
-    if (dnd_active().load()) return;
+    if (st->dnd_active.load()) return;
     sw->request(false);
   });
   return {};
 }
 
-void restore_system_dnd() {
-  if (auto sw = dnd_switch()) (void)sw->set_system_dnd(false);
+void restore_system_dnd(AppState& st) {
+  if (auto sw = dnd_switch(st)) (void)sw->set_system_dnd(false);
 }
 
 }  // namespace ilvane

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "db/settings.h"
-#include "notify/focus_state.h"
+#include "state/focus_state.h"
 
 namespace ilvane {
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "focus/dnd.h"
 #include "platform/clock.h"
 #include "platform/shell.h"
 #include "state/app_state.h"
@@ -30,6 +31,10 @@ class Desktop {
     std::vector<std::string> args;   // the process's arguments, program path included
     bool start_usage = true;
     bool install_fault_hook = true;  // tests leave the process-wide hook alone
+    // The headless driver leaves the scheduler and usage threads out; the scheduler's
+    // recovery of left-over rows still runs.
+    bool start_threads = true;
+    std::shared_ptr<DndSwitch> dnd_switch;  // none: do-not-disturb is unsupported
   };
   // The display-free start-up, then the pop-up and timer windows, the tray, the
   // scheduler, the usage thread, and the main window unless the start is minimized.

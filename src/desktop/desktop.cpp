@@ -1,12 +1,12 @@
-#include "lib/desktop.h"
+#include "desktop/desktop.h"
 
 #include "commands/dispatch.h"
 #include "config/app_config.h"
-#include "lib/startup.h"
-#include "lib/timer_window.h"
-#include "lib/tray.h"
-#include "lib/windows.h"
-#include "notify/dnd.h"
+#include "desktop/startup.h"
+#include "desktop/timer_window.h"
+#include "desktop/tray.h"
+#include "desktop/windows.h"
+#include "focus/dnd.h"
 #include "scheduler/scheduler.h"
 #include "usage/usage.h"
 
@@ -45,6 +45,7 @@ Status Desktop::setup_app(const Options& options) {
   app_.emplace(App{*state_, shell_, clock_});
   const App app = *app_;
 
+  if (options.dnd_switch) install_dnd_switch(*state_, options.dnd_switch);
   // Services are plugged in before any thread that calls them starts.
   state_->services.sync_timer_window = [app] { sync_timer_window(app); };
   state_->services.sync_do_not_disturb = [app] { sync_do_not_disturb(app); };
@@ -66,8 +67,12 @@ Status Desktop::setup_app(const Options& options) {
   if (auto made = create_notify_window(app); !made) return made;
   if (auto made = create_timer_window(app); !made) return made;
   if (auto made = build_tray(app); !made) return made;
-  if (auto started_scheduler = start_scheduler(app); !started_scheduler) return started_scheduler;
-  if (usage_service) usage::start_usage_thread(app, usage_service);
+  if (options.start_threads) {
+    if (auto started_scheduler = start_scheduler(app); !started_scheduler) return started_scheduler;
+    if (usage_service) usage::start_usage_thread(app, usage_service);
+  } else {
+    recover_left_over_rows(app);
+  }
   if (!started->minimized) show_main_window(app);
   return {};
 }

@@ -1,4 +1,4 @@
-#include "scheduler/wake.h"
+#include "platform/wake.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>

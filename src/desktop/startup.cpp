@@ -1,4 +1,4 @@
-#include "lib/startup.h"
+#include "desktop/startup.h"
 
 #include <cstdlib>
 #include <system_error>
@@ -7,7 +7,7 @@
 #include "crash/fault_hook.h"
 #include "db/seed.h"
 #include "db/settings.h"
-#include "notify/dnd.h"
+#include "focus/dnd.h"
 
 namespace ilvane {
 
@@ -64,8 +64,10 @@ std::string setup_failure_text(std::string_view step_error) {
 }
 
 void exit_cleanup(AppState* st) {
-  dnd_active().store(false);
-  restore_system_dnd();
+  if (st) {
+    st->dnd_active.store(false);
+    restore_system_dnd(*st);
+  }
   if (auto dir = crash_dir(); !dir.empty()) delete_marker(dir);
   if (st) {
     auto db = st->db.lock();

@@ -36,12 +36,10 @@ void sync_timer_window(const App& app);
 
 // Whether a move of the timer window to this physical point is the echo of our own
 // last placement (consumed: a later move to the same point is the person's).
-bool take_own_timer_placement(Point physical, double scale);
+bool take_own_timer_placement(AppState& st, Point physical, double scale);
 
 // Clears the title beside the tray icon (no display mode shows the countdown there),
 // only when it is not cleared already, so nothing wakes up every second to repeat it.
 void refresh_tray_title(const App& app);
-// Forgets the title last set (a new tray starts without one).
-void reset_tray_title_memory();
 
 }  // namespace ilvane
