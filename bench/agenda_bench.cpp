@@ -116,14 +116,12 @@ void BM_DayAgenda42Days(benchmark::State& state) {
   size_t items = 0;
   for (auto _ : state) {
     items = 0;
-    for (int64_t i = 0; i < 42; ++i) {
-      auto day = agenda_range_next_day(f.db(), settings, start, i, f.now());
-      if (!day.ok()) {
-        state.SkipWithError(day.error().c_str());
-        return;
-      }
-      items += day->second.size();
+    auto days = agenda_days(f.db(), settings, start, 42, f.now());
+    if (!days.ok()) {
+      state.SkipWithError(days.error().c_str());
+      return;
     }
+    for (const auto& day : *days) items += day.second.size();
     benchmark::DoNotOptimize(items);
   }
   state.counters["items"] = static_cast<double>(items);

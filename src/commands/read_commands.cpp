@@ -49,16 +49,14 @@ CommandReply agenda_range(const App& app, CommandArgs& args) {
 
   const Settings settings = settings_snapshot(app.st);
   std::vector<std::pair<Date, std::vector<AgendaItem>>> range;
-  range.reserve(static_cast<size_t>(count));
   {
     auto db = app.st.db.lock();
-    const int64_t now = now_seconds(app);
     // The range ends early at the last day of the calendar we read and write.
-    for (int64_t i = 0; i < count && start->plus_days(i).in_range(); ++i) {
-      auto day = agenda_range_next_day(db->get(), settings, *start, i, now);
-      if (!day) return std::move(day).take_error();
-      range.push_back(std::move(*day));
-    }
+    int64_t within = 0;
+    while (within < count && start->plus_days(within).in_range()) ++within;
+    auto agenda = agenda_days(db->get(), settings, *start, within, now_seconds(app));
+    if (!agenda) return std::move(agenda).take_error();
+    range = std::move(*agenda);
   }
   return write_agenda_days_json(format_agenda_days(std::move(range)));
 }

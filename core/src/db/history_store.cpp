@@ -112,6 +112,73 @@ Result<std::vector<FocusSession>> focus_sessions_between(sqlite3* db, int64_t fr
   return collect<FocusSession>(*st, focus_from_row);
 }
 
+Result<std::vector<Occurrence>> occurrences_between(sqlite3* db, int64_t from, int64_t to) {
+  auto st = Stmt::prepare(db,
+                          "SELECT reminder_id, scheduled_at, status FROM reminder_history "
+                          "WHERE scheduled_at >= ?1 AND scheduled_at < ?2 ORDER BY scheduled_at");
+  if (!st) return std::move(st).take_error();
+  st->bind(1, from).bind(2, to);
+  return collect<Occurrence>(*st, [](const Stmt& row) -> Result<Occurrence> {
+    RowReader r(row);
+    Occurrence o{r.opt_integer(0), r.integer(1), r.text(2)};
+    if (r.failed()) return r.error();
+    return o;
+  });
+}
+
+Result<HistoryCounts> history_counts_between(sqlite3* db, int64_t from, int64_t to) {
+  auto st = Stmt::prepare(db,
+                          "SELECT COUNT(*) FILTER (WHERE status = 'done'), COUNT(*) FILTER (WHERE status = 'dismissed'), "
+                          "COUNT(*) FILTER (WHERE status = 'missed'), COUNT(*) FILTER (WHERE snooze_count > 0) "
+                          "FROM reminder_history WHERE scheduled_at >= ?1 AND scheduled_at < ?2");
+  if (!st) return std::move(st).take_error();
+  st->bind(1, from).bind(2, to);
+  auto row = st->step();
+  if (!row) return std::move(row).take_error();
+  RowReader r(*st);
+  HistoryCounts c{r.integer(0), r.integer(1), r.integer(2), r.integer(3)};
+  if (r.failed()) return r.error();
+  return c;
+}
+
+// "+status" keeps SQLite on the time index: the status index would walk every done row
+// ever recorded to find the few of one range.
+Result<DoneProbe> DoneProbe::prepare(sqlite3* db) {
+  auto st = Stmt::prepare(db,
+                          "SELECT EXISTS (SELECT 1 FROM reminder_history "
+                          "WHERE scheduled_at >= ?1 AND scheduled_at < ?2 AND +status = 'done')");
+  if (!st) return std::move(st).take_error();
+  return DoneProbe(std::move(*st));
+}
+
+Result<bool> DoneProbe::any_between(int64_t from, int64_t to) {
+  st_.reset().bind(1, from).bind(2, to);
+  auto row = st_.step();
+  if (!row) return std::move(row).take_error();
+  return st_.int64(0) != 0;
+}
+
+// The range is usually the whole history: one pass over the table in storage order costs
+// less than walking an index and looking up each row it names.
+Status each_done_row(sqlite3* db, int64_t from, int64_t to,
+                     const std::function<void(std::string_view title, int64_t answered)>& visit) {
+  auto st = Stmt::prepare(db,
+                          "SELECT title, COALESCE(acted_at, scheduled_at) FROM reminder_history NOT INDEXED "
+                          "WHERE status = 'done' AND scheduled_at >= ?1 AND scheduled_at < ?2");
+  if (!st) return std::move(st).take_error();
+  st->bind(1, from).bind(2, to);
+  for (;;) {
+    auto row = st->step();
+    if (!row) return std::move(row).take_error();
+    if (!*row) return {};
+    RowReader r(*st);
+    const std::string_view title = r.text_view(0);
+    const int64_t answered = r.integer(1);
+    if (r.failed()) return r.error();
+    visit(title, answered);
+  }
+}
+
 Result<std::vector<HistoryEntry>> all_history(sqlite3* db) {
   auto st = Stmt::prepare(db, "SELECT " + std::string(HISTORY_COLS) + " FROM reminder_history ORDER BY scheduled_at, id");
   if (!st) return std::move(st).take_error();

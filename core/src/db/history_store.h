@@ -6,8 +6,11 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "db/database.h"
@@ -34,6 +37,41 @@ Result<std::vector<FocusSession>> focus_sessions_between(sqlite3* db, int64_t fr
 // Every row, ascending (history by due time, focus sessions by end time), ties by id.
 Result<std::vector<HistoryEntry>> all_history(sqlite3* db);
 Result<std::vector<FocusSession>> all_focus_sessions(sqlite3* db);
+
+// What the agenda and today's figures need of a row: whose occurrence, when, how it went.
+struct Occurrence {
+  std::optional<int64_t> reminderId;
+  int64_t scheduledAt = 0;
+  std::string status;
+};
+// The rows of [from, to) as history_between finds and orders them, without the rest.
+Result<std::vector<Occurrence>> occurrences_between(sqlite3* db, int64_t from, int64_t to);
+
+// The rows of [from, to) counted in the database: by status, and those snoozed at least once.
+struct HistoryCounts {
+  int64_t done = 0;
+  int64_t dismissed = 0;
+  int64_t missed = 0;
+  int64_t snoozed = 0;
+};
+Result<HistoryCounts> history_counts_between(sqlite3* db, int64_t from, int64_t to);
+
+// Asks, range after range, whether a row of it has the status "done", on one prepared
+// statement: the streak asks this of up to a year of days.
+class DoneProbe {
+ public:
+  static Result<DoneProbe> prepare(sqlite3* db);
+  Result<bool> any_between(int64_t from, int64_t to);
+
+ private:
+  explicit DoneProbe(Stmt st) : st_(std::move(st)) {}
+  Stmt st_;
+};
+
+// Every row of [from, to) with the status "done", in storage order: its title and when
+// it was answered (`acted_at`, else `scheduled_at`). The title lives only for the call.
+Status each_done_row(sqlite3* db, int64_t from, int64_t to,
+                     const std::function<void(std::string_view title, int64_t answered)>& visit);
 
 // The earliest creation of any category or reminder.
 Result<std::optional<int64_t>> first_use_time(sqlite3* db);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 
 #include "db/row.h"
 #include "schedule/local_time.h"
@@ -48,6 +49,37 @@ std::string compact_list(const std::vector<T>& list) {
   json::Writer w;
   w.value(list);
   return w.take();
+}
+
+// REMINDER_COLS with column 18 left NULL. Its subquery walks all of each reminder's history
+// rows (SQLite serves it from the occurrence index), so the listing reads every reminder's
+// latest snooze in one grouped pass over the snoozed rows instead.
+constexpr std::string_view kListingCols =
+    "r.id, r.title, r.description, r.category_id, r.recurrence_type, r.scheduled_date, r.scheduled_times, "
+    "r.recurrence_days, r.interval_minutes, r.window_start, r.window_end, r.gradient_id, r.enabled, "
+    "r.snooze_duration, r.next_fire_at, r.last_fired_at, r.created_at, r.updated_at, NULL, r.icon, r.ring_in_quiet";
+
+// The same ordering text as every listing, so reminders made at the same second keep
+// the order they always had.
+constexpr std::string_view kListingTail = " FROM reminders r ORDER BY r.enabled DESC, r.created_at";
+
+// Each reminder's latest snooze among its rows with the status "snoozed".
+Result<std::unordered_map<int64_t, int64_t>> latest_snoozes(sqlite3* db) {
+  auto st = Stmt::prepare(db,
+                          "SELECT reminder_id, MAX(snoozed_until) FROM reminder_history "
+                          "WHERE status = 'snoozed' AND reminder_id IS NOT NULL GROUP BY reminder_id");
+  if (!st) return std::move(st).take_error();
+  std::unordered_map<int64_t, int64_t> out;
+  for (;;) {
+    auto row = st->step();
+    if (!row) return std::move(row).take_error();
+    if (!*row) return out;
+    RowReader r(*st);
+    const int64_t id = r.integer(0);
+    const auto until = r.opt_integer(1);
+    if (r.failed()) return r.error();
+    if (until) out.emplace(id, *until);
+  }
 }
 
 bool slug_chars(std::string_view s, bool digits) {
@@ -189,8 +221,20 @@ Result<std::vector<Reminder>> query_reminders(sqlite3* db, std::string_view tail
   return query_reminders(db, tail, [](Stmt&) {});
 }
 
+Result<std::vector<Reminder>> list_reminder_rows(sqlite3* db) {
+  auto st = Stmt::prepare(db, std::string("SELECT ").append(kListingCols).append(kListingTail));
+  if (!st) return std::move(st).take_error();
+  return detail::collect_reminders(*st);
+}
+
 Result<std::vector<Reminder>> db_list_reminders(sqlite3* db) {
-  return query_reminders(db, " FROM reminders r ORDER BY r.enabled DESC, r.created_at");
+  auto list = list_reminder_rows(db);
+  if (!list) return list;
+  auto snoozes = latest_snoozes(db);
+  if (!snoozes) return std::move(snoozes).take_error();
+  for (Reminder& r : *list)
+    if (auto it = snoozes->find(r.id); it != snoozes->end()) r.snoozedUntil = it->second;
+  return list;
 }
 
 Result<std::optional<Reminder>> get_reminder(sqlite3* db, int64_t id) {

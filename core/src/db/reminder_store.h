@@ -37,6 +37,9 @@ Result<std::vector<Reminder>> query_reminders(sqlite3* db, std::string_view tail
 
 // Enabled ones first, each group by creation time.
 Result<std::vector<Reminder>> db_list_reminders(sqlite3* db);
+// The same listing with `snoozedUntil` left absent, for computations that need only the
+// schedule and spare the pass over the snoozed rows.
+Result<std::vector<Reminder>> list_reminder_rows(sqlite3* db);
 Result<std::optional<Reminder>> get_reminder(sqlite3* db, int64_t id);
 
 // Checks `input`; returns the saved row's id, a sentence for the person, or the

@@ -36,6 +36,13 @@ std::optional<int64_t> RowReader::opt_integer(int col) {
 
 std::string RowReader::text(int col) { return check(col, SQLITE_TEXT) ? st_.text(col) : std::string(); }
 
+std::string_view RowReader::text_view(int col) {
+  if (!check(col, SQLITE_TEXT)) return {};
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_.raw(), col));
+  if (!p) return {};
+  return {p, static_cast<size_t>(sqlite3_column_bytes(st_.raw(), col))};
+}
+
 std::optional<std::string> RowReader::opt_text(int col) {
   if (st_.is_null(col)) return std::nullopt;
   return text(col);

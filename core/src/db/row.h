@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "db/database.h"
 #include "util/result.h"
@@ -20,6 +21,8 @@ class RowReader {
   std::optional<int64_t> opt_integer(int col);
   std::string text(int col);
   std::optional<std::string> opt_text(int col);
+  // The text without a copy, valid until the statement moves on.
+  std::string_view text_view(int col);
   // An integer column read as a flag: any value other than 0 is true.
   bool flag(int col) { return integer(col) != 0; }
 

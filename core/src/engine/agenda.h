@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "db/history_store.h"
 #include "db/records.h"
 #include "db/settings.h"
 #include "schedule/local_time.h"
@@ -49,22 +51,28 @@ struct DayBounds {
   int64_t end = 0;
 };
 DayBounds day_bounds(const Date& date);
+// The start alone: the instant of the date's midnight.
+int64_t day_start(const Date& date);
 
 // A day's history rows found by occurrence (reminder id and due instant). The first row
-// in range order wins, as the occurrence index allows only one per reminder anyway.
+// in range order wins, as the occurrence index allows only one per reminder anyway. A
+// view: the rows must outlive it.
 class DayRows {
  public:
-  explicit DayRows(std::vector<HistoryEntry> rows);
-  const HistoryEntry* find(int64_t reminder_id, int64_t scheduled_at) const;
-  const std::vector<HistoryEntry>& rows() const { return rows_; }
+  explicit DayRows(std::span<const Occurrence> rows);
+  const Occurrence* find(int64_t reminder_id, int64_t scheduled_at) const;
+  std::span<const Occurrence> rows() const { return rows_; }
 
  private:
   struct KeyHash {
     size_t operator()(const std::pair<int64_t, int64_t>& k) const;
   };
-  std::vector<HistoryEntry> rows_;
+  std::span<const Occurrence> rows_;
   std::unordered_map<std::pair<int64_t, int64_t>, size_t, KeyHash> index_;
 };
+
+// The rows of one day out of a range's rows in due order.
+std::span<const Occurrence> rows_of_day(const std::vector<Occurrence>& range, const DayBounds& day);
 
 // Index of the first slot at or after `from` that the agenda shows: slots from the
 // reminder's last change on, and earlier ones only when they were recorded. None when
@@ -76,10 +84,11 @@ std::optional<size_t> next_visible_slot(const Reminder& reminder, const std::vec
 Result<std::vector<AgendaItem>> day_agenda(sqlite3* db, const Settings& settings, const Date& date,
                                            int64_t now);
 
-// Day `index` of a range from `start`: that calendar date and its agenda.
-Result<std::pair<Date, std::vector<AgendaItem>>> agenda_range_next_day(sqlite3* db, const Settings& settings,
-                                                                      const Date& start, int64_t index,
-                                                                      int64_t now);
+// The agendas of `count` calendar dates from `start`, each as day_agenda gives it, from one
+// listing of the reminders and one read of the whole range's rows.
+Result<std::vector<std::pair<Date, std::vector<AgendaItem>>>> agenda_days(sqlite3* db, const Settings& settings,
+                                                                         const Date& start, int64_t count,
+                                                                         int64_t now);
 
 std::vector<AgendaDay> format_agenda_days(std::vector<std::pair<Date, std::vector<AgendaItem>>> days);
 

@@ -24,19 +24,17 @@ constexpr int64_t kStreakLookback = 365;
 
 Result<StatsDay> day_row(sqlite3* db, const Date& date) {
   const DayBounds bounds = day_bounds(date);
-  auto history = history_between(db, bounds.start, bounds.end);
-  if (!history) return std::move(history).take_error();
+  auto counts = history_counts_between(db, bounds.start, bounds.end);
+  if (!counts) return std::move(counts).take_error();
   auto sessions = focus_sessions_between(db, bounds.start, bounds.end);
   if (!sessions) return std::move(sessions).take_error();
 
   StatsDay row;
   row.date = format_date(date);
-  for (const auto& h : *history) {
-    if (h.status == "done") ++row.done;
-    else if (h.status == "dismissed") ++row.dismissed;
-    else if (h.status == "missed") ++row.missed;
-    if (h.snoozeCount > 0) ++row.snoozed;
-  }
+  row.done = counts->done;
+  row.dismissed = counts->dismissed;
+  row.missed = counts->missed;
+  row.snoozed = counts->snoozed;
   for (const auto& f : *sessions) {
     if (f.kind != "focus" || !f.completed) continue;
     ++row.focusSessions;
@@ -55,19 +53,20 @@ struct TodayCounts {
 // (the reminder did not exist yet, or was off) does not.
 Result<TodayCounts> today_counts(sqlite3* db, const Settings& settings, const Date& today, int64_t now) {
   const DayBounds bounds = day_bounds(today);
-  auto history = history_between(db, bounds.start, bounds.end);
+  auto history = occurrences_between(db, bounds.start, bounds.end);
   if (!history) return std::move(history).take_error();
-  auto reminders = db_list_reminders(db);
+  auto reminders = list_reminder_rows(db);
   if (!reminders) return std::move(reminders).take_error();
 
-  const DayRows rows(std::move(*history));
+  const DayRows rows(*history);
+  LocalDay day(today);
   TodayCounts c;
   for (const Reminder& r : *reminders) {
     if (!r.enabled) continue;
     auto rule = rule_from_reminder(r, settings);
     if (!rule) continue;
-    for (const auto& slot : day_slots(*rule, today)) {
-      const HistoryEntry* row = rows.find(r.id, slot.seconds);
+    for (const auto& slot : day_slots(*rule, day)) {
+      const Occurrence* row = rows.find(r.id, slot.seconds);
       if (!row) {
         if (slot.seconds > now) {
           ++c.total;
@@ -90,22 +89,27 @@ Result<TodayCounts> today_counts(sqlite3* db, const Settings& settings, const Da
 }
 
 Result<int64_t> streak_days(sqlite3* db, const Date& today) {
+  auto probe = DoneProbe::prepare(db);
+  if (!probe) return std::move(probe).take_error();
   int64_t streak = 0;
+  // Walking back, each day ends where the later one starts.
+  int64_t end = day_bounds(today).end;
   for (int64_t k = 0; k <= kStreakLookback; ++k) {
-    const DayBounds bounds = day_bounds(today.plus_days(-k));
-    auto history = history_between(db, bounds.start, bounds.end);
-    if (!history) return std::move(history).take_error();
-    const bool any_done = std::any_of(history->begin(), history->end(),
-                                      [](const HistoryEntry& h) { return h.status == "done"; });
-    if (any_done) ++streak;
+    const int64_t start = day_start(today.plus_days(-k));
+    auto any_done = probe->any_between(start, end);
+    if (!any_done) return std::move(any_done).take_error();
+    if (*any_done) ++streak;
     else if (k > 0) break;  // today may simply not have been acted on yet
+    end = start;
   }
   return streak;
 }
 
+// "+status" keeps SQLite on the time index for the week's rows; on the status index it
+// would walk every done row ever recorded.
 Result<std::vector<CategoryDone>> done_by_category(sqlite3* db, int64_t from, int64_t to) {
   auto st = Stmt::prepare(db,
-                          "SELECT category_id, COUNT(*) FROM reminder_history WHERE status='done' AND "
+                          "SELECT category_id, COUNT(*) FROM reminder_history WHERE +status='done' AND "
                           "scheduled_at >= ?1 AND scheduled_at < ?2\n"
                           "                 GROUP BY category_id ORDER BY COUNT(*) DESC");
   if (!st) return std::move(st).take_error();
@@ -134,6 +138,10 @@ Result<Stats> compute_stats(sqlite3* db, const Settings& settings, std::optional
   auto local_now = local_from_timestamp(now);
   if (!local_now) return err("The current time lies outside the calendar.");
   const Date today = local_now->date;
+  // One read transaction: the figures come from one state of the data, and SQLite takes
+  // its file lock once rather than for each of the hundreds of reads.
+  auto snapshot = Transaction::begin(db);
+  if (!snapshot) return std::move(snapshot).take_error();
 
   Stats s;
   for (int64_t k = n - 1; k >= 0; --k) {

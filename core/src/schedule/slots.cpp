@@ -10,6 +10,7 @@ namespace {
 
 // How many local dates next_occurrence looks at: the day before `after`'s and 400 more.
 constexpr int kScanDays = 401;
+constexpr size_t kMinutesPerDay = 1440;
 
 bool has_day(const std::vector<uint8_t>& days, int weekday) {
   return std::find(days.begin(), days.end(), static_cast<uint8_t>(weekday)) != days.end();
@@ -26,7 +27,8 @@ void interval_times(const ScheduleRule& rule, std::vector<TimeOfDay>& out) {
     out.push_back(TimeOfDay{static_cast<int32_t>(m * 60), 0});
 }
 
-std::vector<ZonedMoment> slots_in_zone(const ScheduleRule& rule, const Date& date) {
+template <class Resolve>
+std::vector<ZonedMoment> slots_in_zone(const ScheduleRule& rule, const Date& date, Resolve&& resolve) {
   std::vector<TimeOfDay> times;
   if (rule.kind == RecurrenceType::once) {
     if (rule.date && *rule.date == date) times = rule.times;
@@ -51,7 +53,7 @@ std::vector<ZonedMoment> slots_in_zone(const ScheduleRule& rule, const Date& dat
   std::vector<ZonedMoment> slots;
   slots.reserve(times.size());
   for (const auto& t : times) {
-    ZonedMoment m = zone::resolve(date, t);
+    ZonedMoment m = resolve(t);
     // Local times inside a skipped hour all land on its end: keep one.
     if (!slots.empty() && slots.back().instant() == m.instant()) continue;
     slots.push_back(m);
@@ -59,11 +61,33 @@ std::vector<ZonedMoment> slots_in_zone(const ScheduleRule& rule, const Date& dat
   return slots;
 }
 
+std::vector<ZonedMoment> slots_in_zone(const ScheduleRule& rule, const Date& date) {
+  return slots_in_zone(rule, date, [&date](const TimeOfDay& t) { return zone::resolve(date, t); });
+}
+
 }  // namespace
 
 std::vector<ZonedMoment> day_slots(const ScheduleRule& rule, const Date& date) {
   zone::refresh_zone();
   return slots_in_zone(rule, date);
+}
+
+LocalDay::LocalDay(const Date& date) : date_(date), minute_slot_(kMinutesPerDay, -1) { zone::refresh_zone(); }
+
+ZonedMoment LocalDay::resolve(const TimeOfDay& time) {
+  // Slot times are whole minutes; anything finer is resolved afresh each time.
+  if (time.nanos != 0 || time.seconds % 60 != 0 || time.seconds < 0 || time.seconds >= 86400)
+    return zone::resolve(date_, time);
+  int32_t& slot = minute_slot_[static_cast<size_t>(time.seconds / 60)];
+  if (slot < 0) {
+    slot = static_cast<int32_t>(resolved_.size());
+    resolved_.push_back(zone::resolve(date_, time));
+  }
+  return resolved_[static_cast<size_t>(slot)];
+}
+
+std::vector<ZonedMoment> day_slots(const ScheduleRule& rule, LocalDay& day) {
+  return slots_in_zone(rule, day.date(), [&day](const TimeOfDay& t) { return day.resolve(t); });
 }
 
 std::optional<int64_t> next_occurrence(const ScheduleRule& rule, Instant after) {

@@ -18,6 +18,25 @@ namespace ilvane {
 // may be empty.
 std::vector<ZonedMoment> day_slots(const ScheduleRule& rule, const Date& date);
 
+// One local date whose times of day are each resolved once, for computations that take
+// the slots of many reminders on the same date (the agendas, today's figures).
+class LocalDay {
+ public:
+  // Reads the system time zone, as day_slots does.
+  explicit LocalDay(const Date& date);
+  const Date& date() const { return date_; }
+  // resolve_local of this date and `time`.
+  ZonedMoment resolve(const TimeOfDay& time);
+
+ private:
+  Date date_;
+  std::vector<int32_t> minute_slot_;  // per whole minute of the day: index into resolved_, or -1
+  std::vector<ZonedMoment> resolved_;
+};
+
+// day_slots of the rule on that date.
+std::vector<ZonedMoment> day_slots(const ScheduleRule& rule, LocalDay& day);
+
 // Unix seconds of the first slot strictly after `after`, scanning 401 local dates
 // from the day before the local date of `after`; none when nothing fires in that
 // span, when the scan would leave years 1..9999, or (reminder form) when the

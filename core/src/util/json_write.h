@@ -55,6 +55,9 @@ class Writer {
     return value(v);
   }
 
+  // Room for this many bytes, for writers that know their output is large.
+  void reserve(size_t bytes) { out_.reserve(bytes); }
+
   const std::string& str() const { return out_; }
   std::string take() { return std::move(out_); }
 

@@ -52,13 +52,9 @@ TEST(AgendaRange, StepsByCalendarDaysAcrossMonthAndYearEnds) {
   const Date start = date_of(2026, 12, 30);
   const int64_t now = local_at(start, "12:00");
 
-  std::vector<std::pair<Date, std::vector<AgendaItem>>> days;
-  for (int64_t i = 0; i < 3; ++i) {
-    auto day = agenda_range_next_day(f.db(), Settings{}, start, i, now);
-    ASSERT_TRUE(day.ok()) << day.error();
-    days.push_back(std::move(*day));
-  }
-  auto formatted = format_agenda_days(std::move(days));
+  auto days = agenda_days(f.db(), Settings{}, start, 3, now);
+  ASSERT_TRUE(days.ok()) << days.error();
+  auto formatted = format_agenda_days(std::move(*days));
   ASSERT_EQ(formatted.size(), 3u);
   EXPECT_EQ(formatted[0].date, "2026-12-30");
   EXPECT_EQ(formatted[1].date, "2026-12-31");
@@ -71,9 +67,10 @@ TEST(AgendaRange, StepsByCalendarDaysAcrossMonthAndYearEnds) {
 TEST(AgendaRange, StepAcrossTheSpringChangeLandsOnMidnightDates) {
   ScopedTz tz("Europe/Berlin");
   EngineDb f;
-  auto day = agenda_range_next_day(f.db(), Settings{}, date_of(2026, 3, 28), 2, 0);
-  ASSERT_TRUE(day.ok()) << day.error();
-  EXPECT_EQ(day->first, date_of(2026, 3, 30));
+  auto days = agenda_days(f.db(), Settings{}, date_of(2026, 3, 28), 3, 0);
+  ASSERT_TRUE(days.ok()) << days.error();
+  ASSERT_EQ(days->size(), 3u);
+  EXPECT_EQ(days->at(2).first, date_of(2026, 3, 30));
 }
 
 TEST(AgendaRange, RunsPastTheLastCalendarYearWithoutFailing) {
@@ -83,12 +80,12 @@ TEST(AgendaRange, RunsPastTheLastCalendarYearWithoutFailing) {
   r.times = R"(["09:00"])";
   r.created = 0;
   f.add_reminder(r);
-  const Date last = date_of(9999, 12, 31);
-  for (int64_t i = 0; i < 2; ++i) {
-    auto day = agenda_range_next_day(f.db(), Settings{}, last, i, 0);
-    ASSERT_TRUE(day.ok()) << day.error();
-    EXPECT_EQ(day->second.size(), 1u);
-    const DayBounds b = day_bounds(day->first);
+  auto days = agenda_days(f.db(), Settings{}, date_of(9999, 12, 31), 2, 0);
+  ASSERT_TRUE(days.ok()) << days.error();
+  ASSERT_EQ(days->size(), 2u);
+  for (const auto& [date, items] : *days) {
+    EXPECT_EQ(items.size(), 1u);
+    const DayBounds b = day_bounds(date);
     EXPECT_LT(b.start, b.end);
   }
 }

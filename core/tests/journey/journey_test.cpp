@@ -118,6 +118,19 @@ TEST(Journey, DaysFollowTheAnswerAndStreakRunsOverConsecutiveDates) {
   EXPECT_EQ(j.bestStreak, 5);
 }
 
+// A zone whose clocks go back from 00:15 to 23:15 at 17:45 UTC: within that one UTC hour
+// answers read the 24th, then the 25th, then the 24th again.
+TEST(Journey, DaysOfAnswersAroundAClockChangeInsideOneHour) {
+  ScopedTz tz("AAA-5:30BBB,M3.5.0/2,M10.5.0/0:15");
+  EngineDb f;
+  const int64_t change = 1792863900;  // 2026-10-24 17:45 UTC
+  for (int64_t acted : {change - 35 * 60, change - 5 * 60, change + 10 * 60})
+    f.add_history({.scheduled = change - 3600, .acted = acted});
+  Journey j = journey(f, local_at(kToday, "12:00"));
+  EXPECT_EQ(j.daysShowedUp, 2);
+  EXPECT_EQ(j.bestStreak, 2);
+}
+
 TEST(Journey, HistoryLocalDate) {
   ScopedTz tz("Europe/Berlin");
   HistoryEntry h;
