@@ -1,33 +1,9 @@
 import { describe, expect, it } from "vitest";
 import { changedSwitches, countOn, finishToast, wizardSections, withNewReminders } from "../../src/main/first-run/wizard";
-import type { Category, Reminder } from "../../src/shared/records";
+import type { Category } from "../../src/shared/records";
+import { reminder } from "./support/records";
 
 const at = (hh: number, mm: number) => new Date(2026, 11, 17, hh, mm).getTime() / 1000;
-
-const reminder = (id: number, patch: Partial<Reminder> = {}): Reminder => ({
-  id,
-  title: `R${id}`,
-  description: "",
-  categoryId: null,
-  recurrenceType: "daily",
-  scheduledDate: null,
-  scheduledTimes: ["09:00"],
-  recurrenceDays: [],
-  intervalMinutes: null,
-  windowStart: null,
-  windowEnd: null,
-  gradientId: null,
-  enabled: true,
-  snoozeDuration: null,
-  nextFireAt: null,
-  lastFiredAt: null,
-  snoozedUntil: null,
-  icon: null,
-  ringInQuiet: false,
-  createdAt: 0,
-  updatedAt: 0,
-  ...patch,
-});
 
 const category = (id: number, name: string): Category => ({ id, name, icon: "droplet", gradientId: "sky", builtin: true, sortOrder: id });
 

@@ -3,7 +3,8 @@ import { favourites } from "../../src/main/screens/progress/favourites";
 import { heatMap, shade, slotOfHour, slots } from "../../src/main/screens/progress/heatmap";
 import { badge, lately } from "../../src/main/screens/progress/lately";
 import { focusWeekLine, headingLine, showedUpDots, todayRing, week } from "../../src/main/screens/progress/week";
-import type { HistoryEntry, Reminder, StatsDay } from "../../src/shared/records";
+import type { HistoryEntry, StatsDay } from "../../src/shared/records";
+import { reminder } from "./support/records";
 
 // Local Berlin moments (winter: UTC+1) as Unix seconds.
 const at = (local: string) => new Date(`${local}+01:00`).getTime() / 1000;
@@ -91,37 +92,11 @@ describe("heat-map slots and shades", () => {
   });
 });
 
-function reminder(id: number, title: string): Reminder {
-  return {
-    id,
-    title,
-    description: "",
-    categoryId: null,
-    recurrenceType: "daily",
-    scheduledDate: null,
-    scheduledTimes: ["09:00"],
-    recurrenceDays: [],
-    intervalMinutes: null,
-    windowStart: null,
-    windowEnd: null,
-    gradientId: null,
-    enabled: true,
-    snoozeDuration: null,
-    nextFireAt: null,
-    lastFiredAt: null,
-    snoozedUntil: null,
-    icon: null,
-    ringInQuiet: false,
-    createdAt: 0,
-    updatedAt: 0,
-  };
-}
-
 describe("favourites", () => {
   const t = at("2026-12-16T10:00:00");
   const done = (reminderId: number | null, times: number, status = "done") =>
     Array.from({ length: times }, () => entry({ reminderId, scheduledAt: t, status }));
-  const reminders = [1, 2, 3, 4, 5, 6, 7].map((id) => reminder(id, `R${id}`));
+  const reminders = [1, 2, 3, 4, 5, 6, 7].map((id) => reminder(id));
 
   it("keeps the five done most often among existing reminders, with bars of at least 18 %", () => {
     const history = [
