@@ -76,7 +76,10 @@ class Fixture {
       ins->reset();
       ins->bind(1, int64_t{i}).bind(2, "Reminder " + std::to_string(i % 50));
       ins->bind(3, interval ? "interval" : "daily").bind(4, interval ? "[]" : "[\"" + time + "\"]");
-      if (interval) ins->bind(5, int64_t{90}); else ins->bind_null(5);
+      if (interval)
+        ins->bind(5, int64_t{90});
+      else
+        ins->bind_null(5);
       ins->bind(6, created);
       must(ins->run());
       for (int d = 1; d <= kHistoryDays; ++d) {
@@ -91,9 +94,10 @@ class Fixture {
     }
     for (int d = 0; d < kHistoryDays; ++d) {
       const int64_t end = resolve_local(today_.plus_days(-d), TimeOfDay::hm(10, 25)).seconds;
-      must(exec_batch(db_, "INSERT INTO focus_sessions (kind, started_at, ended_at, planned_minutes, completed) "
-                           "VALUES ('focus', " + std::to_string(end - 1500) + ", " + std::to_string(end) +
-                           ", 25, 1)"));
+      must(exec_batch(db_,
+                      "INSERT INTO focus_sessions (kind, started_at, ended_at, planned_minutes, completed) "
+                      "VALUES ('focus', " +
+                          std::to_string(end - 1500) + ", " + std::to_string(end) + ", 25, 1)"));
     }
     must(tx->commit());
   }

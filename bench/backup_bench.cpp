@@ -11,9 +11,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <stdexcept>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -67,8 +67,10 @@ struct Program {
       ReminderInput in;
       in.title = "Reminder " + std::to_string(i);
       in.recurrenceType = i % 2 ? "daily" : "interval";
-      if (i % 2) in.scheduledTimes = {"09:00", "17:30"};
-      else in.intervalMinutes = 60;
+      if (i % 2)
+        in.scheduledTimes = {"09:00", "17:30"};
+      else
+        in.intervalMinutes = 60;
       if (!db_save_reminder(db->get(), in, kNow - 86400 * 400)) throw std::runtime_error("reminder");
     }
     auto ins = Stmt::prepare(db->get(),
@@ -88,9 +90,7 @@ struct Program {
     return a;
   }
 
-  std::string export_text() {
-    return read_whole(nlohmann::json::parse(call("export_data").value).get<std::string>());
-  }
+  std::string export_text() { return read_whole(nlohmann::json::parse(call("export_data").value).get<std::string>()); }
   static std::string read_whole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});

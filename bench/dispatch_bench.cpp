@@ -29,10 +29,17 @@ struct Loaded {
       std::string in;
       const std::string title = "\"title\":\"Reminder " + std::to_string(i) + "\"";
       switch (i % 4) {
-        case 0: in = title + R"(,"recurrenceType":"interval","intervalMinutes":)" + std::to_string(30 + i % 90); break;
-        case 1: in = title + R"(,"recurrenceType":"daily","scheduledTimes":["08:00","13:30","19:45"])"; break;
-        case 2: in = title + R"(,"recurrenceType":"weekly","scheduledTimes":["09:15"],"recurrenceDays":[0,2,4])"; break;
-        default: in = title + R"(,"recurrenceType":"once","scheduledDate":"2026-11-21","scheduledTimes":["10:00"])";
+        case 0:
+          in = title + R"(,"recurrenceType":"interval","intervalMinutes":)" + std::to_string(30 + i % 90);
+          break;
+        case 1:
+          in = title + R"(,"recurrenceType":"daily","scheduledTimes":["08:00","13:30","19:45"])";
+          break;
+        case 2:
+          in = title + R"(,"recurrenceType":"weekly","scheduledTimes":["09:15"],"recurrenceDays":[0,2,4])";
+          break;
+        default:
+          in = title + R"(,"recurrenceType":"once","scheduledDate":"2026-11-21","scheduledTimes":["10:00"])";
       }
       driver->request(R"({"cmd":"save_reminder","args":{"input":{)" + in + "}}}");
     }
@@ -54,7 +61,8 @@ void run(benchmark::State& state, const std::string& line) {
   auto& l = loaded();
   size_t bytes = 0;
   for (auto _ : state) bytes += l.driver->request(line);
-  state.counters["replies/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["replies/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 

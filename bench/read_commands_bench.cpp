@@ -59,8 +59,10 @@ std::string json_list(const std::vector<T>& items, bool quoted) {
   for (size_t i = 0; i < items.size(); ++i) {
     if (i) out += ',';
     if (quoted) out += '"';
-    if constexpr (std::is_same_v<T, std::string>) out += items[i];
-    else out += std::to_string(items[i]);
+    if constexpr (std::is_same_v<T, std::string>)
+      out += items[i];
+    else
+      out += std::to_string(items[i]);
     if (quoted) out += '"';
   }
   return out + "]";
@@ -148,8 +150,9 @@ void seed(const fs::path& dir, int reminder_count, int history_rows) {
   const Date today = local_from_timestamp(kNow)->date;
 
   for (int c = 1; c <= kCategories; ++c) {
-    auto st = Stmt::prepare(db, "INSERT INTO categories (id, name, icon, gradient_id, builtin, sort_order, created_at) "
-                                "VALUES (?1, ?2, 'heart', 'lilac', 1, ?1, ?3)");
+    auto st = Stmt::prepare(db,
+                            "INSERT INTO categories (id, name, icon, gradient_id, builtin, sort_order, created_at) "
+                            "VALUES (?1, ?2, 'heart', 'lilac', 1, ?1, ?3)");
     must(st.ok(), "prepare categories");
     st->bind(1, int64_t{c}).bind(2, "Type " + std::to_string(c)).bind(3, kNow - int64_t{86400} * (kYear + 400));
     must(st->run());
@@ -192,9 +195,9 @@ void seed(const fs::path& dir, int reminder_count, int history_rows) {
   must(hist.ok(), "prepare history");
   // Out of 100: done 60, dismissed 14, missed 12, suppressed 6, shown 4, snoozed 3, queued 1
   // (the last three only in the last hours, below).
-  static const std::pair<int, const char*> kMix[] = {{60, "done"},      {74, "dismissed"}, {86, "missed"},
-                                                    {92, "suppressed"}, {96, "shown"},     {99, "snoozed"},
-                                                    {100, "queued"}};
+  static const std::pair<int, const char*> kMix[] = {{60, "done"},       {74, "dismissed"}, {86, "missed"},
+                                                     {92, "suppressed"}, {96, "shown"},     {99, "snoozed"},
+                                                     {100, "queued"}};
   for (const auto& o : slots) {
     const int roll = pick(0, 99);
     std::string status;
@@ -252,9 +255,8 @@ void seed(const fs::path& dir, int reminder_count, int history_rows) {
 struct Folder {
   Folder(int reminders, int history) {
     setenv("TZ", "Europe/Berlin", 1);
-    dir = fs::temp_directory_path() /
-          ("ilvane-read-bench-" + std::to_string(getpid()) + "-" + std::to_string(reminders) + "-" +
-           std::to_string(history));
+    dir = fs::temp_directory_path() / ("ilvane-read-bench-" + std::to_string(getpid()) + "-" +
+                                       std::to_string(reminders) + "-" + std::to_string(history));
     fs::remove_all(dir);
     fs::create_directories(dir);
     seed(dir, reminders, history);
@@ -306,9 +308,8 @@ const bool kRegistered = [] {
                                      const std::string line = command.line;
                                      const int64_t cpu = driver.cpu_ns();
                                      for (auto _ : state) benchmark::DoNotOptimize(driver.request(line));
-                                     state.counters["driver_cpu_ms"] =
-                                         static_cast<double>(driver.cpu_ns() - cpu) / 1e6 /
-                                         static_cast<double>(state.iterations());
+                                     state.counters["driver_cpu_ms"] = static_cast<double>(driver.cpu_ns() - cpu) /
+                                                                       1e6 / static_cast<double>(state.iterations());
                                    })
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime()

@@ -30,18 +30,10 @@ namespace {
 // The command channel is a script message handler, not a network request, so the
 // pages need no connect-src at all.
 constexpr std::string_view kDirectives[] = {
-    "default-src 'self'",
-    "script-src 'self'",
-    "style-src 'self' 'unsafe-inline'",
-    "img-src 'self' data:",
-    "font-src 'self' data:",
-    "media-src 'self' data:",
-    "connect-src 'none'",
-    "object-src 'none'",
-    "base-uri 'none'",
-    "form-action 'none'",
-    "frame-src 'none'",
-    "frame-ancestors 'none'",
+    "default-src 'self'",   "script-src 'self'",     "style-src 'self' 'unsafe-inline'",
+    "img-src 'self' data:", "font-src 'self' data:", "media-src 'self' data:",
+    "connect-src 'none'",   "object-src 'none'",     "base-uri 'none'",
+    "form-action 'none'",   "frame-src 'none'",      "frame-ancestors 'none'",
 };
 
 }  // namespace
@@ -62,9 +54,7 @@ std::string content_security_policy_with(const std::vector<std::string>& script_
   return out;
 }
 
-UpdaterSettings updater() {
-  return UpdaterSettings{{ILVANE_UPDATE_ENDPOINT}, ILVANE_UPDATE_PUBKEY, "passive"};
-}
+UpdaterSettings updater() { return UpdaterSettings{{ILVANE_UPDATE_ENDPOINT}, ILVANE_UPDATE_PUBKEY, "passive"}; }
 
 std::string updater_json() {
   const UpdaterSettings u = updater();

@@ -12,8 +12,7 @@ namespace ilvane::config {
 
 inline constexpr std::string_view kIdentifier = "app.ilvane.reminders";
 inline constexpr std::string_view kProductName = "Ilvane";
-inline constexpr std::string_view kDescription =
-    "Ilvane, a calm desktop companion for wellness and personal reminders";
+inline constexpr std::string_view kDescription = "Ilvane, a calm desktop companion for wellness and personal reminders";
 
 // The program's version, from the build ("1.1.0").
 std::string_view version();

@@ -4,8 +4,8 @@
 
 #include "db/delivery_store.h"
 #include "db/reminder_store.h"
-#include "notify/cards.h"
 #include "focus/focus.h"
+#include "notify/cards.h"
 #include "notify/popup.h"
 #include "platform/clock.h"
 #include "state/app_state.h"
@@ -15,8 +15,7 @@ namespace ilvane {
 namespace {
 
 // A card answers its row only while the row is still the card's (see CardRow).
-Result<bool> answer_row(sqlite3* db, const NotifyItem& card, std::string_view action, int64_t minutes,
-                        int64_t now) {
+Result<bool> answer_row(sqlite3* db, const NotifyItem& card, std::string_view action, int64_t minutes, int64_t now) {
   const CardRow row{*card.historyId, card.reminderId, card.scheduledAt};
   if (action == "snooze") return snooze_card_row(db, row, now + minutes * 60, now);
   return close_card_row(db, row, action == "done" ? HistoryStatus::Done : HistoryStatus::Dismissed, now);

@@ -20,8 +20,7 @@ struct App;
 // waiting) does nothing and succeeds. A store error is returned; the card has then
 // already left the pop-up. Minutes apply to "snooze" (the card's own length when
 // absent), clamped to 1..240.
-Status apply_card_action(const App& app, std::string_view key, std::string_view action,
-                         std::optional<int64_t> minutes);
+Status apply_card_action(const App& app, std::string_view key, std::string_view action, std::optional<int64_t> minutes);
 
 // After `delay`, answers the card "done" if it is visible then; the result is ignored.
 void auto_close_thread(const App& app, std::string key, std::chrono::milliseconds delay);

@@ -33,8 +33,7 @@ Settings settle_replaced_data(const App& app) {
 // pop-up's place, the pause item, the timer window, do-not-disturb) in line with them.
 void announce_settings(const App& app, const Settings& before, const Settings& now_in_force) {
   (void)emit_settings_changed(app, now_in_force);
-  if (before.launchAtStartup != now_in_force.launchAtStartup)
-    switch_launch_at_login(app, now_in_force.launchAtStartup);
+  if (before.launchAtStartup != now_in_force.launchAtStartup) switch_launch_at_login(app, now_in_force.launchAtStartup);
   follow_settings_change(app, before, now_in_force);
   announce_data_change(app);
 }

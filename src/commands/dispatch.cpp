@@ -74,8 +74,7 @@ const CommandEntry* find_command(std::string_view name) {
 
 }  // namespace
 
-CommandArgs::CommandArgs(std::string_view command, const nlohmann::json* object,
-                         std::optional<std::string> unreadable)
+CommandArgs::CommandArgs(std::string_view command, const nlohmann::json* object, std::optional<std::string> unreadable)
     : command_(command), object_(object), unreadable_(std::move(unreadable)) {}
 
 void CommandArgs::fail_invalid(std::string_view key, const std::string& message) {
@@ -181,8 +180,10 @@ bool dispatch_command(const App& app, const Invocation& inv) {
       unreadable = "recursion limit exceeded";
     } else {
       auto r = json::parse_or_error(inv.args_json);
-      if (r) parsed = std::move(*r);
-      else unreadable = r.error();
+      if (r)
+        parsed = std::move(*r);
+      else
+        unreadable = r.error();
     }
   }
   CommandArgs args(inv.command, parsed ? &*parsed : nullptr, std::move(unreadable));
@@ -192,8 +193,10 @@ bool dispatch_command(const App& app, const Invocation& inv) {
     return true;
   }
   CommandReply out = entry->fn(app, args);
-  if (out) inv.reply->resolve(std::move(*out));
-  else inv.reply->reject(out.error());
+  if (out)
+    inv.reply->resolve(std::move(*out));
+  else
+    inv.reply->reject(out.error());
   return true;
 }
 

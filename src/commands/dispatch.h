@@ -45,8 +45,10 @@ class CommandArgs {
     R out{};
     if (const auto* v = required(key)) {
       auto r = read(*v);
-      if (r) out = std::move(*r);
-      else fail_invalid(key, r.error());
+      if (r)
+        out = std::move(*r);
+      else
+        fail_invalid(key, r.error());
     }
     return out;
   }

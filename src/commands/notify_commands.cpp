@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string>
 
+#include "card_actions/card_actions.h"
 #include "commands/handlers.h"
 #include "db/category_store.h"
 #include "db/reminder_store.h"
-#include "pause/pause.h"
-#include "card_actions/card_actions.h"
 #include "notify/cards.h"
 #include "notify/popup.h"
+#include "pause/pause.h"
 
 namespace ilvane::commands {
 
@@ -101,8 +101,10 @@ CommandReply preview_reminder(const App& app, CommandArgs& args) {
   PreviewText text;
   text.title = reminder->title;
   text.body = reminder->description;
-  if (reminder->icon) text.icon = reminder->icon;
-  else if (category) text.icon = category->icon;
+  if (reminder->icon)
+    text.icon = reminder->icon;
+  else if (category)
+    text.icon = category->icon;
   if (category) text.category = category->name + " · Preview";
   queue_preview_card(app, card_gradient(*reminder, category), text);
   return std::string("null");

@@ -9,8 +9,8 @@
 #include "db/category_store.h"
 #include "db/delivery_store.h"
 #include "db/reminder_store.h"
-#include "notify/cards.h"
 #include "engine/reschedule.h"
+#include "notify/cards.h"
 #include "schedule/local_time.h"
 
 namespace ilvane::commands {
@@ -57,8 +57,7 @@ CommandReply save_reminder(const App& app, CommandArgs& args) {
     if (!id) return std::move(id).take_error();
     // The only nesting allowed: settings taken while the database lock is held.
     const Settings settings = settings_snapshot(app.st);
-    if (auto filled = fill_next_fire_times(db->get(), settings, now); !filled)
-      return std::move(filled).take_error();
+    if (auto filled = fill_next_fire_times(db->get(), settings, now); !filled) return std::move(filled).take_error();
     auto row = get_reminder(db->get(), *id);
     if (!row) return std::move(row).take_error();
     if (!*row) return err(std::string(kNotFoundAfterSave));
@@ -96,8 +95,7 @@ CommandReply set_reminder_enabled(const App& app, CommandArgs& args) {
     auto db = app.st.db.lock();
     if (auto r = db_set_reminder_enabled(db->get(), id, enabled, now); !r) return std::move(r).take_error();
     const Settings settings = settings_snapshot(app.st);
-    if (auto filled = fill_next_fire_times(db->get(), settings, now); !filled)
-      return std::move(filled).take_error();
+    if (auto filled = fill_next_fire_times(db->get(), settings, now); !filled) return std::move(filled).take_error();
     auto row = get_reminder(db->get(), id);
     if (!row) return std::move(row).take_error();
     if (!*row) return err(std::string(kReminderNotFound));

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "engine/reschedule.h"
-#include "pause/pause.h"
 #include "notify/popup.h"
+#include "pause/pause.h"
 #include "platform/shell.h"
 #include "schedule/local_time.h"
 

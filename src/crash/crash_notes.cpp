@@ -68,8 +68,7 @@ std::string marker_text(std::string_view version, std::string_view time) {
   return out;
 }
 
-std::string unclean_exit_note(std::string_view time, std::string_view old_marker,
-                              std::string_view version) {
+std::string unclean_exit_note(std::string_view time, std::string_view old_marker, std::string_view version) {
   std::string out = "== ";
   out += time;
   out += " Ilvane did not close normally last time\n   Last run: ";

@@ -28,8 +28,7 @@ std::string marker_text(std::string_view version, std::string_view time);
 
 // The note written at start when the marker of the previous run was still there.
 // The old marker's text is trimmed here. No trailing line break (the append adds it).
-std::string unclean_exit_note(std::string_view time, std::string_view old_marker,
-                              std::string_view version);
+std::string unclean_exit_note(std::string_view time, std::string_view old_marker, std::string_view version);
 // The note of a failed thread. An empty message becomes "no message" and is cut to its
 // first 300 characters; an empty place becomes "unknown place".
 std::string fault_note(std::string_view time, std::string_view message, std::string_view place,

@@ -47,12 +47,18 @@ void note_fault(std::string_view message, std::string_view place) {
 
 const char* signal_message(int sig) {
   switch (sig) {
-    case SIGSEGV: return "Segmentation fault (SIGSEGV)";
-    case SIGBUS: return "Bus error (SIGBUS)";
-    case SIGFPE: return "Arithmetic fault (SIGFPE)";
-    case SIGILL: return "Illegal instruction (SIGILL)";
-    case SIGABRT: return "Aborted (SIGABRT)";
-    default: return "";
+    case SIGSEGV:
+      return "Segmentation fault (SIGSEGV)";
+    case SIGBUS:
+      return "Bus error (SIGBUS)";
+    case SIGFPE:
+      return "Arithmetic fault (SIGFPE)";
+    case SIGILL:
+      return "Illegal instruction (SIGILL)";
+    case SIGABRT:
+      return "Aborted (SIGABRT)";
+    default:
+      return "";
   }
 }
 

@@ -23,8 +23,7 @@ bool panic_hook_installed();
 // "Ilvane hit an error: {message} at {file}:{line}" on the standard error stream and
 // ends the process abnormally. The start-up failure ("Failed to setup app: ...") is
 // raised through this.
-[[noreturn]] void raise_fault(std::string_view message,
-                              std::source_location where = std::source_location::current());
+[[noreturn]] void raise_fault(std::string_view message, std::source_location where = std::source_location::current());
 
 // The note a fault would write now, without writing it (used by raise_fault and the
 // handlers; exposed for tests). place is "{file}:{line}" or empty.

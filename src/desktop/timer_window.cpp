@@ -29,15 +29,15 @@ bool spot_on_monitor(const Monitor& m, double x, double y) {
 }
 
 std::optional<LogicalPoint> timer_window_position(const std::vector<Monitor>& monitors,
-                                                  const std::optional<Monitor>& primary,
-                                                  std::optional<double> timer_x, std::optional<double> timer_y) {
+                                                  const std::optional<Monitor>& primary, std::optional<double> timer_x,
+                                                  std::optional<double> timer_y) {
   if (timer_x && timer_y)
     for (const auto& m : monitors)
       if (spot_on_monitor(m, *timer_x, *timer_y)) return LogicalPoint{*timer_x, *timer_y};
   if (!primary) return std::nullopt;
   const double s = primary->scale > 0 ? primary->scale : 1.0;
-  const Rect& area = (primary->work_area.width != 0 && primary->work_area.height != 0) ? primary->work_area
-                                                                                       : primary->bounds;
+  const Rect& area =
+      (primary->work_area.width != 0 && primary->work_area.height != 0) ? primary->work_area : primary->bounds;
   return LogicalPoint{area.x / s + (area.width / s - kTimerWidth) * 0.5, area.y / s + kTopGap};
 }
 
@@ -66,7 +66,8 @@ bool take_own_timer_placement(AppState& st, Point physical, double scale) {
   auto& pending = memory->pending;
   if (!pending) return false;
   // The shell rounds our logical spot to whole physical pixels.
-  const bool echo = std::abs(physical.x - pending->x * scale) <= 1.0 && std::abs(physical.y - pending->y * scale) <= 1.0;
+  const bool echo =
+      std::abs(physical.x - pending->x * scale) <= 1.0 && std::abs(physical.y - pending->y * scale) <= 1.0;
   if (echo) pending.reset();
   return echo;
 }

@@ -28,8 +28,8 @@ bool spot_on_monitor(const Monitor& m, double x, double y);
 
 // Where to put the timer window, in logical pixels; none leaves it where it is.
 std::optional<LogicalPoint> timer_window_position(const std::vector<Monitor>& monitors,
-                                                  const std::optional<Monitor>& primary,
-                                                  std::optional<double> timer_x, std::optional<double> timer_y);
+                                                  const std::optional<Monitor>& primary, std::optional<double> timer_x,
+                                                  std::optional<double> timer_y);
 
 // Brings the timer window in line with the focus state and the display mode.
 void sync_timer_window(const App& app);

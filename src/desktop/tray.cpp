@@ -1,10 +1,10 @@
 #include "desktop/tray.h"
 
-#include "pause/pause.h"
+#include "card_actions/card_actions.h"
 #include "desktop/timer_window.h"
 #include "desktop/windows.h"
-#include "card_actions/card_actions.h"
 #include "focus/focus.h"
+#include "pause/pause.h"
 
 namespace ilvane {
 

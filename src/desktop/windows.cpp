@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <chrono>
 
+#include "card_actions/card_actions.h"
 #include "config/app_config.h"
 #include "desktop/timer_window.h"
-#include "card_actions/card_actions.h"
 #include "platform/clock.h"
 
 namespace ilvane {

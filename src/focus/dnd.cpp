@@ -4,10 +4,10 @@
 #include <chrono>
 #include <cstdio>
 
-#include "state/focus_state.h"
 #include "platform/clock.h"
 #include "platform/shell.h"
 #include "state/app_state.h"
+#include "state/focus_state.h"
 #include "util/json_write.h"
 
 namespace ilvane {

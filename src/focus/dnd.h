@@ -26,8 +26,7 @@ namespace ilvane {
 struct App;
 struct AppState;
 
-inline constexpr std::string_view kDndUnsupported =
-    "This desktop does not let apps turn on Do Not Disturb.";
+inline constexpr std::string_view kDndUnsupported = "This desktop does not let apps turn on Do Not Disturb.";
 inline constexpr std::string_view kDndSupported =
     "Ilvane turns on Do Not Disturb while you focus and switches it back off after.";
 inline constexpr std::string_view kDndFailedEvent = "dnd-failed";
@@ -64,7 +63,7 @@ class DndSwitch {
   void worker();
 
   std::unique_ptr<BannerSwitch> banners_;
-  std::mutex apply_mu_;  // one request at a time, worker or caller
+  std::mutex apply_mu_;        // one request at a time, worker or caller
   std::optional<bool> saved_;  // the person's value while we hold banners off
 
   struct Job {

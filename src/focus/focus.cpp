@@ -19,13 +19,11 @@ constexpr int64_t kMinuteMs = 60000;
 
 int64_t clamp_minutes(int64_t m) { return std::clamp<int64_t>(m, 1, 240); }
 
-bool is_phase_name(std::string_view name) {
-  return name == "focus" || name == "short_break" || name == "long_break";
-}
+bool is_phase_name(std::string_view name) { return name == "focus" || name == "short_break" || name == "long_break"; }
 
 // The card that tells the person a phase has ended, and what its button does.
-NotifyItem completion_card(const App& app, std::string_view ended, std::string_view next,
-                           bool auto_started, int64_t next_minutes) {
+NotifyItem completion_card(const App& app, std::string_view ended, std::string_view next, bool auto_started,
+                           int64_t next_minutes) {
   NotifyItem card;
   card.key = "focus-" + std::to_string(now_millis(app));
   card.kind = "focus";
@@ -64,9 +62,7 @@ int64_t phase_minutes(const Settings& settings, std::string_view phase) {
   return clamp_minutes(settings.focusMinutes);
 }
 
-int64_t phase_minutes(AppState& st, std::string_view phase) {
-  return phase_minutes(settings_snapshot(st), phase);
-}
+int64_t phase_minutes(AppState& st, std::string_view phase) { return phase_minutes(settings_snapshot(st), phase); }
 
 FocusState focus_snapshot(AppState& st) {
   // The settings copy is taken first: the focus lock is never held with another.

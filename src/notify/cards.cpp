@@ -29,8 +29,8 @@ std::string card_gradient(const Reminder& r, const std::optional<Category>& cate
   return "lilac";
 }
 
-Result<PendingCard> build_card(sqlite3* db, const HistoryEntry& row, const Reminder& r,
-                               int64_t default_snooze, int64_t now) {
+Result<PendingCard> build_card(sqlite3* db, const HistoryEntry& row, const Reminder& r, int64_t default_snooze,
+                               int64_t now) {
   std::optional<Category> category;
   if (r.categoryId) {
     auto got = get_category(db, *r.categoryId);
@@ -52,8 +52,8 @@ Result<PendingCard> build_card(sqlite3* db, const HistoryEntry& row, const Remin
   // A card back from a snooze is never late, however old its occurrence is. An
   // imported row with an extreme instant must not overflow the difference.
   int64_t age = 0;
-  const bool older = __builtin_sub_overflow(now, row.scheduledAt, &age) ? now > row.scheduledAt
-                                                                       : age > kLateAfterSeconds;
+  const bool older =
+      __builtin_sub_overflow(now, row.scheduledAt, &age) ? now > row.scheduledAt : age > kLateAfterSeconds;
   card.late = older && row.snoozeCount == 0;
   card.ringsInQuiet = r.ringInQuiet;
   return card;
@@ -224,8 +224,10 @@ std::string write_notify_state_json(const NotifyState& state) {
   w.begin_object().key("items").begin_array();
   for (const auto& c : state.items) write_item(w, c);
   w.end_array().key("item");
-  if (state.item) write_item(w, *state.item);
-  else w.null();
+  if (state.item)
+    write_item(w, *state.item);
+  else
+    w.null();
   w.field("waiting", static_cast<int64_t>(state.waiting))
       .field("theme", state.theme)
       .field("soundEnabled", state.soundEnabled)

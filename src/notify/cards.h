@@ -62,8 +62,8 @@ inline NotifyItem clone_card(const NotifyItem& item) { return item; }
 std::string card_gradient(const Reminder& r, const std::optional<Category>& category);
 
 // The caller holds the database lock. A store error reading the category is returned.
-Result<PendingCard> build_card(sqlite3* db, const HistoryEntry& row, const Reminder& r,
-                               int64_t default_snooze, int64_t now);
+Result<PendingCard> build_card(sqlite3* db, const HistoryEntry& row, const Reminder& r, int64_t default_snooze,
+                               int64_t now);
 
 std::vector<NotifyItem> make_reminder_cards(const std::vector<PendingCard>& pending);
 

@@ -28,8 +28,8 @@ int32_t saturate(double v) {
 }
 
 int32_t saturate(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // std::round rounds half away from zero.
@@ -47,16 +47,16 @@ bool ends_with(std::string_view s, std::string_view tail) {
 }  // namespace
 
 Placement notify_placement(const Monitor& monitor, const Settings& s, double content_height) {
-  const Rect area = (monitor.work_area.width != 0 && monitor.work_area.height != 0) ? monitor.work_area
-                                                                                     : monitor.bounds;
+  const Rect area =
+      (monitor.work_area.width != 0 && monitor.work_area.height != 0) ? monitor.work_area : monitor.bounds;
   const double scale = monitor.scale;
 
   const int32_t width = round_px(kWidthCss * scale);
   const int32_t mx = margin_px(s.notificationMarginX, scale);
   const int32_t my = margin_px(s.notificationMarginY, scale);
 
-  const int64_t limit = std::max<int64_t>(int64_t{area.height} - 2 * int64_t{my},
-                                          saturate(std::trunc(kLeastLimitCss * scale)));
+  const int64_t limit =
+      std::max<int64_t>(int64_t{area.height} - 2 * int64_t{my}, saturate(std::trunc(kLeastLimitCss * scale)));
   const double h = std::isnan(content_height) ? kLeastContentCss : std::max(content_height, kLeastContentCss);
   const int32_t height = saturate(std::min<int64_t>(round_px(h * scale), limit));
 

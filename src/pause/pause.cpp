@@ -21,7 +21,8 @@ constexpr int64_t kMaxPauseMinutes = 1440;
 // stored, so a failed save leaves memory and pages as they were. The database lock is
 // taken first (the one allowed order) and held with the settings lock so that no
 // other writer slips in between the save and the swap.
-Result<Settings> store_pause(const App& app, const std::function<Result<std::optional<int64_t>>(const Settings&)>& next) {
+Result<Settings> store_pause(const App& app,
+                             const std::function<Result<std::optional<int64_t>>(const Settings&)>& next) {
   auto db = app.st.db.lock();
   auto settings = app.st.settings.lock();
   auto until = next(*settings);
@@ -131,8 +132,7 @@ Status emit_settings_changed(const App& app, const Settings& s) {
   return app.shell.emit(kSettingsChangedEvent, write_settings_json(s), kAllWindows);
 }
 
-NotifyItem build_preview_card(const Settings& s, int64_t now_ms, std::string_view gradient,
-                              const PreviewText& text) {
+NotifyItem build_preview_card(const Settings& s, int64_t now_ms, std::string_view gradient, const PreviewText& text) {
   NotifyItem item;
   item.key = "preview-" + std::to_string(now_ms);
   item.kind = "preview";

@@ -56,8 +56,7 @@ struct PreviewText {
 };
 
 // The preview card for these settings at now_ms (Unix milliseconds).
-NotifyItem build_preview_card(const Settings& s, int64_t now_ms, std::string_view gradient,
-                              const PreviewText& text);
+NotifyItem build_preview_card(const Settings& s, int64_t now_ms, std::string_view gradient, const PreviewText& text);
 // Builds the preview card and queues it for the pop-up.
 void queue_preview_card(const App& app, std::string_view gradient, const PreviewText& text = {});
 

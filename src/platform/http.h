@@ -17,17 +17,17 @@ namespace ilvane {
 
 struct HttpRequest {
   std::string url;
-  std::optional<std::string> body;   // present: POST with this body; absent: GET
-  std::string content_type;          // the POST body's "Content-Type"
+  std::optional<std::string> body;     // present: POST with this body; absent: GET
+  std::string content_type;            // the POST body's "Content-Type"
   std::chrono::milliseconds limit{0};  // for the whole exchange, redirects included; 0: none
 };
 
 struct HttpFailure {
   enum class Kind {
-    Network,   // no connection, a refused certificate, a broken transfer, not https
-    TimedOut,  // the request's limit passed first
+    Network,      // no connection, a refused certificate, a broken transfer, not https
+    TimedOut,     // the request's limit passed first
     ErrorStatus,  // the server answered, but not with success; `status` holds the code
-    Stopped,   // the body sink asked to stop
+    Stopped,      // the body sink asked to stop
   };
   Kind kind = Kind::Network;
   std::string message;

@@ -88,20 +88,20 @@ struct WindowDesc {
   bool always_on_top = false;
   bool all_workspaces = false;
   bool skip_taskbar = false;
-  bool focus = true;      // take the focus when shown the first time
-  bool focusable = true;  // can take the focus at all
-  bool zoom_hotkeys = false;           // Ctrl with plus, minus, zero zoom the page
-  bool file_drop = true;               // files may be dropped onto the page
-  bool background_throttling = true;   // false: timers keep running while hidden
-  std::optional<Rgba> background;      // window and view background colour
+  bool focus = true;                  // take the focus when shown the first time
+  bool focusable = true;              // can take the focus at all
+  bool zoom_hotkeys = false;          // Ctrl with plus, minus, zero zoom the page
+  bool file_drop = true;              // files may be dropped onto the page
+  bool background_throttling = true;  // false: timers keep running while hidden
+  std::optional<Rgba> background;     // window and view background colour
 };
 
 struct WindowEvent {
   enum class Kind {
     CloseRequested,  // the person (or close_window) asked to close; the window is then destroyed
     Destroyed,
-    Moved,           // position: the new top-left corner, physical pixels
-    Resized,         // size: the new inner size, physical pixels
+    Moved,    // position: the new top-left corner, physical pixels
+    Resized,  // size: the new inner size, physical pixels
     Focused,
     Unfocused,
   };
@@ -121,7 +121,7 @@ class Reply {
 };
 
 struct Invocation {
-  std::string window;     // label of the calling window
+  std::string window;  // label of the calling window
   std::string command;
   std::string args_json;  // a JSON object; "{}" when the page passed none
   std::shared_ptr<Reply> reply;
@@ -134,8 +134,8 @@ using CommandHandler = std::function<bool(const Invocation&)>;
 struct MenuItem {
   enum class Kind { Action, Separator, Submenu };
   Kind kind = Kind::Action;
-  std::string id;      // Action: reported to the tray handler when chosen
-  std::string label;   // Action and Submenu
+  std::string id;               // Action: reported to the tray handler when chosen
+  std::string label;            // Action and Submenu
   std::vector<MenuItem> items;  // Submenu
 
   static MenuItem action(std::string id, std::string label) {
@@ -148,9 +148,9 @@ struct MenuItem {
 };
 
 struct TrayDesc {
-  std::string id;         // "kivra-tray"
+  std::string id;  // "kivra-tray"
   std::string tooltip;
-  std::string icon_png;   // PNG file bytes
+  std::string icon_png;  // PNG file bytes
   std::vector<MenuItem> menu;
 };
 
@@ -195,8 +195,7 @@ class Shell {
 
   // --- events to the pages -------------------------------------------------------
   // payload_json is a JSON text ("null" for none); target is a window label or kAllWindows.
-  virtual Status emit(std::string_view name, std::string_view payload_json,
-                      std::string_view target = kAllWindows) = 0;
+  virtual Status emit(std::string_view name, std::string_view payload_json, std::string_view target = kAllWindows) = 0;
 
   // --- handlers the application registers (before the main loop runs) -------------
   virtual void set_command_handler(CommandHandler handler) = 0;
@@ -212,8 +211,8 @@ class Shell {
   virtual void set_tray_menu_handler(std::function<void(const std::string& item_id)> handler) = 0;
 
   // --- exit ------------------------------------------------------------------------
-  virtual void exit(int code) = 0;   // ends the program with this code after the exit handler
-  virtual void request_exit() = 0;   // an exit request without a code (the handler may refuse)
+  virtual void exit(int code) = 0;  // ends the program with this code after the exit handler
+  virtual void request_exit() = 0;  // an exit request without a code (the handler may refuse)
 
   // --- tray -----------------------------------------------------------------------
   virtual Status create_tray(const TrayDesc& desc) = 0;

@@ -18,13 +18,13 @@
 #include "db/reminder_store.h"
 #include "engine/quiet_hold.h"
 #include "engine/reschedule.h"
-#include "notify/cards.h"
 #include "focus/focus.h"
+#include "notify/cards.h"
 #include "platform/clock.h"
 #include "platform/shell.h"
+#include "platform/wake.h"
 #include "schedule/local_time.h"
 #include "schedule/slots.h"
-#include "platform/wake.h"
 #include "state/app_state.h"
 #include "util/saturating.h"
 
@@ -41,9 +41,7 @@ constexpr int64_t kDueRetryWaitMs = 250;
 constexpr int64_t kWakeMarginMs = 50;
 constexpr int64_t kLongestWaitMs = 30000;
 
-void log_error(const std::string& text) {
-  std::fprintf(stderr, "[kivra] scheduler error: %s\n", text.c_str());
-}
+void log_error(const std::string& text) { std::fprintf(stderr, "[kivra] scheduler error: %s\n", text.c_str()); }
 
 int32_t local_offset(int64_t wall) {
   auto moment = local_from_timestamp(Instant(wall));
@@ -299,9 +297,8 @@ Status start_scheduler(const App& app) {
   // The thread is never joined: the process ends with _exit after the exit clean-up,
   // and App refers to objects that live until then.
   try {
-    std::thread worker([app, receiver = std::move(channel->receiver)]() mutable {
-      scheduler_loop(app, std::move(receiver));
-    });
+    std::thread worker(
+        [app, receiver = std::move(channel->receiver)]() mutable { scheduler_loop(app, std::move(receiver)); });
     pthread_setname_np(worker.native_handle(), "kivra-scheduler");
     worker.detach();
   } catch (const std::exception& e) {

@@ -16,9 +16,9 @@ struct App;
 // What the clock check of a pass compares against: the previous pass's wall clock,
 // its suspend-aware monotonic reading, and the local UTC offset then.
 struct PassBases {
-  int64_t wall = 0;       // Unix seconds
-  int64_t mono_ms = 0;    // Clock::monotonic_millis
-  int32_t offset = 0;     // seconds east of UTC
+  int64_t wall = 0;     // Unix seconds
+  int64_t mono_ms = 0;  // Clock::monotonic_millis
+  int32_t offset = 0;   // seconds east of UTC
 };
 
 PassBases take_pass_bases(const App& app);

@@ -104,8 +104,7 @@ struct TimerWindowMemory {
 
 struct AppState {
   AppState(std::filesystem::path dir, Database database, Settings initial)
-      : data_dir(std::move(dir)), db(std::move(database)), settings(std::move(initial)),
-        focus(initial_focus_state()) {}
+      : data_dir(std::move(dir)), db(std::move(database)), settings(std::move(initial)), focus(initial_focus_state()) {}
   AppState(const AppState&) = delete;
   AppState& operator=(const AppState&) = delete;
 

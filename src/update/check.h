@@ -17,12 +17,12 @@ inline constexpr std::string_view kCheckFailed =
 
 // What init_updates works from.
 struct UpdateSetup {
-  std::string updater_json;            // the configuration's "updater" entry
+  std::string updater_json;  // the configuration's "updater" entry
   std::string current_version;
-  std::filesystem::path executable;    // the running program's file
+  std::filesystem::path executable;  // the running program's file
   std::shared_ptr<HttpClient> http;
   UpdateTimes times;
-  bool start_thread = true;            // the headless driver runs no background check
+  bool start_thread = true;  // the headless driver runs no background check
 };
 
 // The program's own: the build's updater settings and version, this executable, the

@@ -24,7 +24,6 @@ Status start_new_version(const std::filesystem::path& executable);
 
 // When the arguments hold "--after-update=PID", waits until that process has ended
 // (or the limit passed). Returns at once otherwise.
-void wait_for_replaced_process(const std::vector<std::string>& args,
-                               std::chrono::milliseconds limit = kHandOverLimit);
+void wait_for_replaced_process(const std::vector<std::string>& args, std::chrono::milliseconds limit = kHandOverLimit);
 
 }  // namespace ilvane::update

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "state/app_state.h"
 #include "platform/shell.h"
+#include "state/app_state.h"
 #include "update/handover.h"
 #include "update/status.h"
 
@@ -78,7 +78,8 @@ Status install_update(const App& app) {
       app.shell.exit(0);
       return {};
     } else {
-      failure = InstallFailure{InstallFailure::Kind::FileSystem, "the new version could not be started: " + started.error()};
+      failure =
+          InstallFailure{InstallFailure::Kind::FileSystem, "the new version could not be started: " + started.error()};
     }
   }
 

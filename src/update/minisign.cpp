@@ -50,7 +50,8 @@ Result<PublicKey> parse_public_key(std::string_view base64_file) {
   auto file = base64(base64_file);
   if (!file) return err("the update public key is not base64");
   const auto text = lines(std::string_view(reinterpret_cast<const char*>(file->data()), file->size()));
-  if (text.size() < 2 || !text[0].starts_with(kUntrusted)) return err("the update public key is not a minisign key file");
+  if (text.size() < 2 || !text[0].starts_with(kUntrusted))
+    return err("the update public key is not a minisign key file");
   auto raw = base64(text[1]);
   if (!raw || raw->size() != 42 || (*raw)[0] != 'E' || (*raw)[1] != 'd')
     return err("the update public key is not an Ed25519 minisign key");
@@ -60,8 +61,7 @@ Result<PublicKey> parse_public_key(std::string_view base64_file) {
   return key;
 }
 
-Result<std::string> verify_signature(const PublicKey& key, std::string_view signature_file,
-                                     std::string_view data) {
+Result<std::string> verify_signature(const PublicKey& key, std::string_view signature_file, std::string_view data) {
   if (!sodium_ready()) return bad("the signature library could not start");
   const auto text = lines(signature_file);
   if (text.size() < 4 || !text[0].starts_with(kUntrusted) || !text[2].starts_with(kTrusted))
@@ -83,8 +83,8 @@ Result<std::string> verify_signature(const PublicKey& key, std::string_view sign
     crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(data.data()), data.size(), nullptr, 0);
     checked = crypto_sign_verify_detached(signature, hash, sizeof hash, key.key.data());
   } else {
-    checked = crypto_sign_verify_detached(signature, reinterpret_cast<const unsigned char*>(data.data()),
-                                          data.size(), key.key.data());
+    checked = crypto_sign_verify_detached(signature, reinterpret_cast<const unsigned char*>(data.data()), data.size(),
+                                          key.key.data());
   }
   if (checked != 0) return bad("the package does not match its signature");
 

@@ -24,7 +24,6 @@ Result<PublicKey> parse_public_key(std::string_view base64_file);
 // prehashed algorithm, BLAKE2b-512 of the data, or the legacy one over the data
 // itself) and the global signature over the trusted comment. Returns the trusted
 // comment. Every error text names the signature.
-Result<std::string> verify_signature(const PublicKey& key, std::string_view signature_file,
-                                     std::string_view data);
+Result<std::string> verify_signature(const PublicKey& key, std::string_view signature_file, std::string_view data);
 
 }  // namespace ilvane::update

@@ -66,17 +66,16 @@ std::optional<InstallFailure> download_and_replace(const UpdaterConfig& config, 
   using Kind = InstallFailure::Kind;
   std::string package;
   bool too_large = false;
-  auto failure = config.http->send(HttpRequest{release.url, std::nullopt, "", limit},
-                                   [&](std::string_view piece, std::optional<uint64_t> total) {
-                                     if ((total && *total > config.max_package_bytes) ||
-                                         package.size() + piece.size() > config.max_package_bytes) {
-                                       too_large = true;
-                                       return false;
-                                     }
-                                     package += piece;
-                                     chunk(piece.size(), total);
-                                     return true;
-                                   });
+  auto failure = config.http->send(
+      HttpRequest{release.url, std::nullopt, "", limit}, [&](std::string_view piece, std::optional<uint64_t> total) {
+        if ((total && *total > config.max_package_bytes) || package.size() + piece.size() > config.max_package_bytes) {
+          too_large = true;
+          return false;
+        }
+        package += piece;
+        chunk(piece.size(), total);
+        return true;
+      });
   if (failure) {
     const Kind kind = failure->kind == HttpFailure::Kind::TimedOut && !too_large ? Kind::TimedOut : Kind::Download;
     return InstallFailure{kind, network_text(*failure, too_large, config.max_package_bytes)};
@@ -87,8 +86,9 @@ std::optional<InstallFailure> download_and_replace(const UpdaterConfig& config, 
   if (!comment) return InstallFailure{Kind::Verification, comment.error()};
   // A signed package of an older release must not pass for this one.
   if (!comment_names_version(*comment, release.version))
-    return InstallFailure{Kind::Verification,
-                          "signature verification failed: the trusted comment does not name version " + release.version};
+    return InstallFailure{
+        Kind::Verification,
+        "signature verification failed: the trusted comment does not name version " + release.version};
 
   struct stat old {};
   if (::stat(config.executable.c_str(), &old) != 0)

@@ -23,8 +23,8 @@ struct UpdaterConfig {
   std::vector<std::string> endpoints;  // release manifest addresses, tried in order
   PublicKey key;
   std::string current_version;
-  std::filesystem::path executable;    // the running program's file, replaced on install
-  uint64_t max_package_bytes = 0;      // a larger package is refused while it downloads
+  std::filesystem::path executable;  // the running program's file, replaced on install
+  uint64_t max_package_bytes = 0;    // a larger package is refused while it downloads
   std::shared_ptr<HttpClient> http;
 };
 

@@ -70,8 +70,7 @@ std::optional<State> read_state(std::string_view text) {
   bool repeated = false;
   std::set<std::string> top_keys;
   auto watch = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-    if (event == nlohmann::json::parse_event_t::key && depth == 1 &&
-        !top_keys.insert(parsed.get<std::string>()).second)
+    if (event == nlohmann::json::parse_event_t::key && depth == 1 && !top_keys.insert(parsed.get<std::string>()).second)
       repeated = true;
     return true;
   };
@@ -85,8 +84,8 @@ std::optional<State> read_state(std::string_view text) {
     return true;
   };
   auto flag = v.find("first_reminder");
-  if (!text_of("id", s.id) || !text_of("day", s.day) || !text_of("version", s.version) ||
-      flag == v.end() || !flag->is_boolean())
+  if (!text_of("id", s.id) || !text_of("day", s.day) || !text_of("version", s.version) || flag == v.end() ||
+      !flag->is_boolean())
     return std::nullopt;
   s.first_reminder = flag->get<bool>();
   return s;
@@ -129,8 +128,7 @@ void save_usage_state(const AppState& st, const State& s) {
   (void)write_file_atomically(state_path(st), write_state(s));
 }
 
-void send_usage_event(const Service& svc, std::string_view id, std::string_view event,
-                      std::string_view detail) {
+void send_usage_event(const Service& svc, std::string_view id, std::string_view event, std::string_view detail) {
   if (!svc.poster || !sends_anything(svc.endpoint)) return;
   svc.poster(svc.endpoint.base + "/v1/event", event_body(id, event, detail));
 }

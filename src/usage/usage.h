@@ -55,8 +55,7 @@ struct Service {
 bool usage_enabled(AppState& st);
 std::optional<State> load_usage_state(const AppState& st);
 void save_usage_state(const AppState& st, const State& s);
-void send_usage_event(const Service& svc, std::string_view id, std::string_view event,
-                      std::string_view detail);
+void send_usage_event(const Service& svc, std::string_view id, std::string_view event, std::string_view detail);
 // Sends with the state's identifier when counts are on and a state exists; never creates one.
 void track_usage(const App& app, const Service& svc, std::string_view event, std::string_view detail);
 // The hourly step: deletes the state without consent; otherwise creates, updates and saves it.

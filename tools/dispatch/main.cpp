@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
   options.start_threads = false;
   // Banners kept in memory, so the do-not-disturb commands run their whole course
   // without touching the real desktop.
-  options.dnd_switch = std::make_shared<DndSwitch>(std::make_unique<FakeBanners>(std::make_shared<FakeBanners::State>()));
+  options.dnd_switch =
+      std::make_shared<DndSwitch>(std::make_unique<FakeBanners>(std::make_shared<FakeBanners::State>()));
   if (auto ready = desktop.setup_app(options); !ready) {
     std::fprintf(stderr, "%s\n", setup_failure_text(ready.error()).c_str());
     return 1;

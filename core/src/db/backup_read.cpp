@@ -61,27 +61,33 @@ class StreamingReader {
     if (skip_from_ && (depth > skip_from_ || (depth == skip_from_ && event != Event::key))) return false;
     skip_from_ = 0;
     const bool keep = depth == 1 && event == Event::key ? open_member(parsed.get_ref<const std::string&>())
-                                                         : member_event(depth, event, parsed);
+                                                        : member_event(depth, event, parsed);
     if (!keep && event == Event::key) skip_from_ = depth;
     return keep;
   }
 
  private:
   bool member_event(int depth, Event event, const nlohmann::json& parsed) {
-
     switch (member_) {
       case Member::App:
-      case Member::SchemaVersion: return !starts(event);  // never a container; dropped
-      case Member::Settings: return settings_event(depth, event, parsed);
-      case Member::Categories: return list_event(depth, event, parsed, out_.categories, out_.data.categories,
-                                                 category_from_value, category_to_value);
-      case Member::Reminders: return list_event(depth, event, parsed, out_.reminders, out_.data.reminders,
-                                                reminder_from_value, reminder_to_value);
-      case Member::History: return list_event(depth, event, parsed, out_.history, out_.data.history,
-                                              history_entry_from_value, history_entry_to_value);
-      case Member::Focus: return list_event(depth, event, parsed, out_.focus, out_.data.focusSessions,
-                                            focus_session_from_value, focus_session_to_value);
-      case Member::Other: return false;
+      case Member::SchemaVersion:
+        return !starts(event);  // never a container; dropped
+      case Member::Settings:
+        return settings_event(depth, event, parsed);
+      case Member::Categories:
+        return list_event(depth, event, parsed, out_.categories, out_.data.categories, category_from_value,
+                          category_to_value);
+      case Member::Reminders:
+        return list_event(depth, event, parsed, out_.reminders, out_.data.reminders, reminder_from_value,
+                          reminder_to_value);
+      case Member::History:
+        return list_event(depth, event, parsed, out_.history, out_.data.history, history_entry_from_value,
+                          history_entry_to_value);
+      case Member::Focus:
+        return list_event(depth, event, parsed, out_.focus, out_.data.focusSessions, focus_session_from_value,
+                          focus_session_to_value);
+      case Member::Other:
+        return false;
     }
     return false;
   }
@@ -90,14 +96,26 @@ class StreamingReader {
   bool open_member(const std::string& key) {
     member_ = member_of(key);
     switch (member_) {
-      case Member::Settings: out_.settings_failed = false; return true;
-      case Member::Categories: restart(out_.categories, out_.data.categories); return true;
-      case Member::Reminders: restart(out_.reminders, out_.data.reminders); return true;
-      case Member::History: restart(out_.history, out_.data.history); return true;
-      case Member::Focus: restart(out_.focus, out_.data.focusSessions); return true;
+      case Member::Settings:
+        out_.settings_failed = false;
+        return true;
+      case Member::Categories:
+        restart(out_.categories, out_.data.categories);
+        return true;
+      case Member::Reminders:
+        restart(out_.reminders, out_.data.reminders);
+        return true;
+      case Member::History:
+        restart(out_.history, out_.data.history);
+        return true;
+      case Member::Focus:
+        restart(out_.focus, out_.data.focusSessions);
+        return true;
       case Member::App:
-      case Member::SchemaVersion: return true;
-      case Member::Other: return false;
+      case Member::SchemaVersion:
+        return true;
+      case Member::Other:
+        return false;
     }
     return false;
   }

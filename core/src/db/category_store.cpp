@@ -62,8 +62,7 @@ Status db_save_category(sqlite3* db, const CategoryInput& input, int64_t now) {
   const std::string name(utf8::trim(input.name));
   const size_t chars = utf8::length(name);
   if (chars == 0 || chars > 40) return err(std::string(kCategoryNameLength));
-  if (!is_slug_with_digits(input.icon) || !is_slug(input.gradientId))
-    return err(std::string(kCategoryStyle));
+  if (!is_slug_with_digits(input.icon) || !is_slug(input.gradientId)) return err(std::string(kCategoryStyle));
 
   if (input.id) {
     auto st = Stmt::prepare(db, "UPDATE categories SET name = ?1, icon = ?2, gradient_id = ?3 WHERE id = ?4");

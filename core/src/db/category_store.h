@@ -17,8 +17,7 @@ namespace ilvane {
 
 inline constexpr std::string_view kCategoryNameLength = "Category names need 1 to 40 characters.";
 inline constexpr std::string_view kCategoryStyle = "Invalid icon or gradient.";
-inline constexpr std::string_view kBuiltinCategory =
-    "Built-in categories can be renamed but not deleted.";
+inline constexpr std::string_view kBuiltinCategory = "Built-in categories can be renamed but not deleted.";
 
 Result<Category> category_from_row(const Stmt& st);
 // By sort order, then id.

@@ -33,8 +33,10 @@ std::optional<std::string_view> imported_status(const std::string& word) {
   switch (*status) {
     case HistoryStatus::Queued:
     case HistoryStatus::Shown:
-    case HistoryStatus::Snoozed: return history_status_text(HistoryStatus::Missed);
-    default: return history_status_text(*status);
+    case HistoryStatus::Snoozed:
+      return history_status_text(HistoryStatus::Missed);
+    default:
+      return history_status_text(*status);
   }
 }
 

@@ -93,8 +93,7 @@ Status exec_batch(sqlite3* db, std::string_view sql) {
   while (p < end) {
     sqlite3_stmt* st = nullptr;
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db, p, static_cast<int>(end - p), &st, &tail) != SQLITE_OK)
-      return err(db_error(db));
+    if (sqlite3_prepare_v2(db, p, static_cast<int>(end - p), &st, &tail) != SQLITE_OK) return err(db_error(db));
     if (!st) break;  // only white space or comments were left
     const int rc = sqlite3_step(st);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
@@ -109,17 +108,15 @@ Status exec_batch(sqlite3* db, std::string_view sql) {
 }
 
 Result<Database> open_database(const std::string& path) {
-  if (std::memchr(path.data(), '\0', path.size()) != nullptr)
-    return err("path contains a NUL character");
+  if (std::memchr(path.data(), '\0', path.size()) != nullptr) return err("path contains a NUL character");
   sqlite3* raw = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
-                    SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+  const int flags =
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
   const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
   Database db(raw);
   if (rc != SQLITE_OK) return err(raw ? db_error(raw) : sqlite3_errstr(rc));
 
-  if (auto s = exec_batch(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA busy_timeout=3000;");
-      !s)
+  if (auto s = exec_batch(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA busy_timeout=3000;"); !s)
     return std::move(s).take_error();
 
   int64_t version = 0;
@@ -136,8 +133,7 @@ Result<Database> open_database(const std::string& path) {
     auto tx = Transaction::begin(db);
     if (!tx) return std::move(tx).take_error();
     if (auto s = exec_batch(db, MIGRATIONS[n - 1]); !s) return std::move(s).take_error();
-    if (auto s = exec_batch(db, "PRAGMA user_version = " + std::to_string(n)); !s)
-      return std::move(s).take_error();
+    if (auto s = exec_batch(db, "PRAGMA user_version = " + std::to_string(n)); !s) return std::move(s).take_error();
     if (auto s = tx->commit(); !s) return std::move(s).take_error();
   }
   return db;

@@ -10,8 +10,7 @@ namespace ilvane {
 
 namespace {
 
-Result<std::vector<HistoryEntry>> read_history_rows(sqlite3* db, std::string_view tail,
-                                                    std::optional<int64_t> param) {
+Result<std::vector<HistoryEntry>> read_history_rows(sqlite3* db, std::string_view tail, std::optional<int64_t> param) {
   auto st = Stmt::prepare(db, "SELECT " + std::string(HISTORY_COLS) + std::string(tail));
   if (!st) return std::move(st).take_error();
   if (param) st->bind(1, *param);
@@ -59,10 +58,11 @@ Result<std::vector<HistoryEntry>> ended_snoozes(sqlite3* db, int64_t now) {
 }
 
 Result<std::vector<Reminder>> due_reminders(sqlite3* db, int64_t now) {
-  return query_reminders(db,
-                         " FROM reminders r WHERE r.enabled = 1 AND r.next_fire_at IS NOT NULL AND r.next_fire_at <= ?1 "
-                         "ORDER BY r.next_fire_at",
-                         [&](Stmt& st) { st.bind(1, now); });
+  return query_reminders(
+      db,
+      " FROM reminders r WHERE r.enabled = 1 AND r.next_fire_at IS NOT NULL AND r.next_fire_at <= ?1 "
+      "ORDER BY r.next_fire_at",
+      [&](Stmt& st) { st.bind(1, now); });
 }
 
 std::vector<std::pair<int64_t, int64_t>> due_fire_times(sqlite3* db, int64_t now) {

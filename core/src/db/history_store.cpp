@@ -127,10 +127,11 @@ Result<std::vector<Occurrence>> occurrences_between(sqlite3* db, int64_t from, i
 }
 
 Result<HistoryCounts> history_counts_between(sqlite3* db, int64_t from, int64_t to) {
-  auto st = Stmt::prepare(db,
-                          "SELECT COUNT(*) FILTER (WHERE status = 'done'), COUNT(*) FILTER (WHERE status = 'dismissed'), "
-                          "COUNT(*) FILTER (WHERE status = 'missed'), COUNT(*) FILTER (WHERE snooze_count > 0) "
-                          "FROM reminder_history WHERE scheduled_at >= ?1 AND scheduled_at < ?2");
+  auto st =
+      Stmt::prepare(db,
+                    "SELECT COUNT(*) FILTER (WHERE status = 'done'), COUNT(*) FILTER (WHERE status = 'dismissed'), "
+                    "COUNT(*) FILTER (WHERE status = 'missed'), COUNT(*) FILTER (WHERE snooze_count > 0) "
+                    "FROM reminder_history WHERE scheduled_at >= ?1 AND scheduled_at < ?2");
   if (!st) return std::move(st).take_error();
   st->bind(1, from).bind(2, to);
   auto row = st->step();
@@ -180,7 +181,8 @@ Status each_done_row(sqlite3* db, int64_t from, int64_t to,
 }
 
 Result<std::vector<HistoryEntry>> all_history(sqlite3* db) {
-  auto st = Stmt::prepare(db, "SELECT " + std::string(HISTORY_COLS) + " FROM reminder_history ORDER BY scheduled_at, id");
+  auto st =
+      Stmt::prepare(db, "SELECT " + std::string(HISTORY_COLS) + " FROM reminder_history ORDER BY scheduled_at, id");
   if (!st) return std::move(st).take_error();
   return collect<HistoryEntry>(*st, history_from_row);
 }

@@ -25,8 +25,7 @@ inline constexpr std::string_view HISTORY_COLS =
 Result<HistoryEntry> history_from_row(const Stmt& st);
 
 // The new row's id, or none when this reminder already has a row for this due instant.
-Result<std::optional<int64_t>> insert_history(sqlite3* db, const Reminder& reminder, int64_t due,
-                                              HistoryStatus status);
+Result<std::optional<int64_t>> insert_history(sqlite3* db, const Reminder& reminder, int64_t due, HistoryStatus status);
 Status set_history_status(sqlite3* db, int64_t id, HistoryStatus status, int64_t acted_at);
 Status snooze_history(sqlite3* db, int64_t id, int64_t snoozed_until, int64_t acted_at);
 Status requeue_history(sqlite3* db, int64_t id);

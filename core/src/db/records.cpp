@@ -13,8 +13,8 @@ using json::field;
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kStatusWords = {
-    "queued", "shown", "done", "dismissed", "snoozed", "missed", "suppressed"};
+constexpr std::array<std::string_view, 7> kStatusWords = {"queued",  "shown",  "done",      "dismissed",
+                                                          "snoozed", "missed", "suppressed"};
 
 const std::vector<json::Field<Reminder>>& reminder_fields() {
   static const std::vector<json::Field<Reminder>> f = {
@@ -172,9 +172,7 @@ Result<std::vector<R>> backup_member(const nlohmann::json& backup, const char* k
 
 }  // namespace
 
-std::string_view history_status_text(HistoryStatus s) {
-  return kStatusWords[static_cast<size_t>(s)];
-}
+std::string_view history_status_text(HistoryStatus s) { return kStatusWords[static_cast<size_t>(s)]; }
 
 std::optional<HistoryStatus> parse_history_status(std::string_view text) {
   for (size_t i = 0; i < kStatusWords.size(); ++i)
@@ -188,13 +186,9 @@ std::string write_reminder_json(const Reminder& r) {
   return w.take();
 }
 
-std::string write_reminders_json(const std::vector<Reminder>& list) {
-  return write_list(list, write_reminder);
-}
+std::string write_reminders_json(const std::vector<Reminder>& list) { return write_list(list, write_reminder); }
 
-std::string write_category_json(const std::vector<Category>& list) {
-  return write_list(list, write_category);
-}
+std::string write_category_json(const std::vector<Category>& list) { return write_list(list, write_category); }
 
 std::string write_category_object_json(const Category& c) {
   json::Writer w;
@@ -208,9 +202,7 @@ std::string write_history_json(const HistoryEntry& h) {
   return w.take();
 }
 
-std::string write_history_list_json(const std::vector<HistoryEntry>& list) {
-  return write_list(list, write_history);
-}
+std::string write_history_list_json(const std::vector<HistoryEntry>& list) { return write_list(list, write_history); }
 
 std::string write_focus_session_json(const FocusSession& f) {
   json::Writer w;
@@ -283,8 +275,9 @@ nlohmann::json reminder_to_value(const Reminder& r) {
 }
 
 nlohmann::json category_to_value(const Category& c) {
-  return nlohmann::json{{"id", c.id},           {"name", c.name},       {"icon", c.icon},
-                        {"gradientId", c.gradientId}, {"builtin", c.builtin}, {"sortOrder", c.sortOrder}};
+  return nlohmann::json{{"id", c.id},           {"name", c.name},
+                        {"icon", c.icon},       {"gradientId", c.gradientId},
+                        {"builtin", c.builtin}, {"sortOrder", c.sortOrder}};
 }
 
 nlohmann::json history_entry_to_value(const HistoryEntry& h) {
@@ -302,9 +295,12 @@ nlohmann::json history_entry_to_value(const HistoryEntry& h) {
 }
 
 nlohmann::json focus_session_to_value(const FocusSession& f) {
-  return nlohmann::json{{"id", f.id},           {"kind", f.kind},
-                        {"startedAt", f.startedAt}, {"endedAt", f.endedAt},
-                        {"plannedMinutes", f.plannedMinutes}, {"completed", f.completed}};
+  return nlohmann::json{{"id", f.id},
+                        {"kind", f.kind},
+                        {"startedAt", f.startedAt},
+                        {"endedAt", f.endedAt},
+                        {"plannedMinutes", f.plannedMinutes},
+                        {"completed", f.completed}};
 }
 
 }  // namespace ilvane

@@ -98,8 +98,7 @@ std::optional<std::string> check_input(ReminderInput& in) {
   if (utf8::length(in.description) > 500) return "Keep the description under 500 characters.";
 
   const std::string& kind = in.recurrenceType;
-  if (kind != "once" && kind != "daily" && kind != "weekly" && kind != "interval")
-    return "Unknown repeat type.";
+  if (kind != "once" && kind != "daily" && kind != "weekly" && kind != "interval") return "Unknown repeat type.";
 
   if (in.scheduledDate) {
     if (utf8::trim(*in.scheduledDate).empty())
@@ -111,13 +110,11 @@ std::optional<std::string> check_input(ReminderInput& in) {
   for (const auto& t : in.scheduledTimes)
     if (!parse_hhmm(t)) return "\"" + t + "\" is not a valid time.";
   std::sort(in.scheduledTimes.begin(), in.scheduledTimes.end());
-  in.scheduledTimes.erase(std::unique(in.scheduledTimes.begin(), in.scheduledTimes.end()),
-                          in.scheduledTimes.end());
+  in.scheduledTimes.erase(std::unique(in.scheduledTimes.begin(), in.scheduledTimes.end()), in.scheduledTimes.end());
 
   std::erase_if(in.recurrenceDays, [](uint8_t d) { return d > 6; });
   std::sort(in.recurrenceDays.begin(), in.recurrenceDays.end());
-  in.recurrenceDays.erase(std::unique(in.recurrenceDays.begin(), in.recurrenceDays.end()),
-                          in.recurrenceDays.end());
+  in.recurrenceDays.erase(std::unique(in.recurrenceDays.begin(), in.recurrenceDays.end()), in.recurrenceDays.end());
 
   if (kind == "interval") {
     if (!in.intervalMinutes || *in.intervalMinutes < 5 || *in.intervalMinutes > 720)

@@ -6,11 +6,16 @@ namespace {
 
 const char* type_name(int type) {
   switch (type) {
-    case SQLITE_INTEGER: return "Integer";
-    case SQLITE_FLOAT: return "Real";
-    case SQLITE_TEXT: return "Text";
-    case SQLITE_BLOB: return "Blob";
-    default: return "Null";
+    case SQLITE_INTEGER:
+      return "Integer";
+    case SQLITE_FLOAT:
+      return "Real";
+    case SQLITE_TEXT:
+      return "Text";
+    case SQLITE_BLOB:
+      return "Blob";
+    default:
+      return "Null";
   }
 }
 
@@ -21,8 +26,8 @@ bool RowReader::check(int col, int type) {
   if (actual == type) return true;
   if (!error_) {
     const char* name = sqlite3_column_name(st_.raw(), col);
-    error_ = err(std::string("Invalid column type ") + type_name(actual) + " at index: " +
-                 std::to_string(col) + ", name: " + (name ? name : ""));
+    error_ = err(std::string("Invalid column type ") + type_name(actual) + " at index: " + std::to_string(col) +
+                 ", name: " + (name ? name : ""));
   }
   return false;
 }

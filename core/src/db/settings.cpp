@@ -111,7 +111,9 @@ const std::vector<SettingsField>& settings_table() {
     SettingsField volume = member<double>("soundVolume", &Settings::soundVolume, [](double& v, const double& d) {
       v = std::isnan(v) ? d : std::clamp(v, 0.0, 1.0);
     });
-    volume.write = [](json::Writer& w, const Settings& s) { w.key("soundVolume").real(storable_volume(s.soundVolume)); };
+    volume.write = [](json::Writer& w, const Settings& s) {
+      w.key("soundVolume").real(storable_volume(s.soundVolume));
+    };
     volume.value = [](const Settings& s) { return nlohmann::json(storable_volume(s.soundVolume)); };
     t.push_back(std::move(volume));
     t.push_back(member("launchAtStartup", &Settings::launchAtStartup));
@@ -121,7 +123,8 @@ const std::vector<SettingsField>& settings_table() {
     t.push_back(member("longBreakMinutes", &Settings::longBreakMinutes, within(1, 120)));
     t.push_back(member("longBreakEvery", &Settings::longBreakEvery, within(2, 12)));
     t.push_back(member("autoStartBreaks", &Settings::autoStartBreaks));
-    t.push_back(member("timerDisplay", &Settings::timerDisplay, one_of({"off", "both", "widget", "menubar"}, "widget")));
+    t.push_back(
+        member("timerDisplay", &Settings::timerDisplay, one_of({"off", "both", "widget", "menubar"}, "widget")));
     t.push_back(member("focusDnd", &Settings::focusDnd));
     t.push_back(member("timerX", &Settings::timerX));
     t.push_back(member("timerY", &Settings::timerY));
@@ -201,8 +204,7 @@ Result<Settings> load_settings(sqlite3* db) {
     auto row = st->step();
     if (!row) return std::move(row).take_error();
     if (!*row) break;
-    if (st->column_type(0) == SQLITE_BLOB || st->column_type(1) == SQLITE_BLOB ||
-        st->is_null(0) || st->is_null(1))
+    if (st->column_type(0) == SQLITE_BLOB || st->column_type(1) == SQLITE_BLOB || st->is_null(0) || st->is_null(1))
       return err("invalid column type for key or value");
     const std::string key = st->text(0);
     auto it = map.find(key);

@@ -38,8 +38,8 @@ std::span<const Occurrence> rows_of_day(const std::vector<Occurrence>& range, co
   return {first, last};
 }
 
-std::optional<size_t> next_visible_slot(const Reminder& reminder, const std::vector<int64_t>& slots,
-                                        size_t from, const DayRows& rows) {
+std::optional<size_t> next_visible_slot(const Reminder& reminder, const std::vector<int64_t>& slots, size_t from,
+                                        const DayRows& rows) {
   for (size_t i = from; i < slots.size(); ++i)
     if (slots[i] >= reminder.updatedAt || rows.find(reminder.id, slots[i]) != nullptr) return i;
   return std::nullopt;
@@ -57,8 +57,8 @@ AgendaItem item_of(const Reminder& r) {
   return item;
 }
 
-void add_reminder_items(const Reminder& r, const ScheduleRule& rule, LocalDay& day, int64_t now,
-                        const DayRows& rows, std::vector<AgendaItem>& out) {
+void add_reminder_items(const Reminder& r, const ScheduleRule& rule, LocalDay& day, int64_t now, const DayRows& rows,
+                        std::vector<AgendaItem>& out) {
   std::vector<int64_t> slots;
   for (const auto& m : day_slots(rule, day)) slots.push_back(m.seconds);
 
@@ -116,16 +116,15 @@ void sort_by_at(std::vector<AgendaItem>& items) {
 
 }  // namespace
 
-Result<std::vector<AgendaItem>> day_agenda(sqlite3* db, const Settings& settings, const Date& date,
-                                           int64_t now) {
+Result<std::vector<AgendaItem>> day_agenda(sqlite3* db, const Settings& settings, const Date& date, int64_t now) {
   auto days = agenda_days(db, settings, date, 1, now);
   if (!days) return std::move(days).take_error();
   return std::move(days->front().second);
 }
 
 Result<std::vector<std::pair<Date, std::vector<AgendaItem>>>> agenda_days(sqlite3* db, const Settings& settings,
-                                                                         const Date& start, int64_t count,
-                                                                         int64_t now) {
+                                                                          const Date& start, int64_t count,
+                                                                          int64_t now) {
   std::vector<std::pair<Date, DayBounds>> dates;
   for (int64_t i = 0; i < count; ++i) {
     const Date date = start.plus_days(i);

@@ -77,18 +77,17 @@ std::span<const Occurrence> rows_of_day(const std::vector<Occurrence>& range, co
 // Index of the first slot at or after `from` that the agenda shows: slots from the
 // reminder's last change on, and earlier ones only when they were recorded. None when
 // no slot is left.
-std::optional<size_t> next_visible_slot(const Reminder& reminder, const std::vector<int64_t>& slots,
-                                        size_t from, const DayRows& rows);
+std::optional<size_t> next_visible_slot(const Reminder& reminder, const std::vector<int64_t>& slots, size_t from,
+                                        const DayRows& rows);
 
 // The agenda of one local date, sorted by `at` (stable), or the database layer's text.
-Result<std::vector<AgendaItem>> day_agenda(sqlite3* db, const Settings& settings, const Date& date,
-                                           int64_t now);
+Result<std::vector<AgendaItem>> day_agenda(sqlite3* db, const Settings& settings, const Date& date, int64_t now);
 
 // The agendas of `count` calendar dates from `start`, each as day_agenda gives it, from one
 // listing of the reminders and one read of the whole range's rows.
 Result<std::vector<std::pair<Date, std::vector<AgendaItem>>>> agenda_days(sqlite3* db, const Settings& settings,
-                                                                         const Date& start, int64_t count,
-                                                                         int64_t now);
+                                                                          const Date& start, int64_t count,
+                                                                          int64_t now);
 
 std::vector<AgendaDay> format_agenda_days(std::vector<std::pair<Date, std::vector<AgendaItem>>> days);
 

@@ -76,8 +76,10 @@ Result<TodayCounts> today_counts(sqlite3* db, const Settings& settings, const Da
       }
       if (row->status == "suppressed") continue;
       ++c.total;
-      if (row->status == "done") ++c.done;
-      else if (row->status == "shown" || row->status == "queued" || row->status == "snoozed") ++c.pending;
+      if (row->status == "done")
+        ++c.done;
+      else if (row->status == "shown" || row->status == "queued" || row->status == "snoozed")
+        ++c.pending;
     }
   }
   for (const auto& h : rows.rows())
@@ -98,8 +100,10 @@ Result<int64_t> streak_days(sqlite3* db, const Date& today) {
     const int64_t start = day_start(today.plus_days(-k));
     auto any_done = probe->any_between(start, end);
     if (!any_done) return std::move(any_done).take_error();
-    if (*any_done) ++streak;
-    else if (k > 0) break;  // today may simply not have been acted on yet
+    if (*any_done)
+      ++streak;
+    else if (k > 0)
+      break;  // today may simply not have been acted on yet
     end = start;
   }
   return streak;

@@ -69,7 +69,10 @@ struct Instant {
   // Milliseconds since the epoch, rounded toward minus infinity into seconds.
   static constexpr Instant from_millis(int64_t ms) {
     int64_t s = ms / 1000, r = ms % 1000;
-    if (r < 0) { s -= 1; r += 1000; }
+    if (r < 0) {
+      s -= 1;
+      r += 1000;
+    }
     return Instant{s, static_cast<uint32_t>(r) * 1'000'000u};
   }
 
@@ -81,7 +84,7 @@ struct Instant {
 struct ZonedMoment {
   int64_t seconds = 0;  // Unix seconds: what callers store
   uint32_t nanos = 0;
-  int32_t offset = 0;   // seconds east of UTC
+  int32_t offset = 0;  // seconds east of UTC
   Date date;
   TimeOfDay time;
 

@@ -23,8 +23,7 @@ void interval_times(const ScheduleRule& rule, std::vector<TimeOfDay>& out) {
   const int64_t end = zone::floor_div(rule.window_end.seconds, 60);
   const int64_t last = end > start ? end : 1439;
   const int64_t step = rule.interval_minutes < 1 ? 1 : rule.interval_minutes;
-  for (int64_t m = start + step; m <= last; m += step)
-    out.push_back(TimeOfDay{static_cast<int32_t>(m * 60), 0});
+  for (int64_t m = start + step; m <= last; m += step) out.push_back(TimeOfDay{static_cast<int32_t>(m * 60), 0});
 }
 
 template <class Resolve>

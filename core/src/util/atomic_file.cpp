@@ -33,8 +33,7 @@ bool write_all(int fd, std::string_view bytes) {
 int open_temporary(const std::filesystem::path& path, mode_t mode, std::string& tmp) {
   static std::atomic<unsigned> serial{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tmp = path.string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-          std::to_string(serial.fetch_add(1));
+    tmp = path.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(serial.fetch_add(1));
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -44,8 +43,7 @@ int open_temporary(const std::filesystem::path& path, mode_t mode, std::string& 
 
 }  // namespace
 
-Status write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
-                             mode_t mode) {
+Status write_file_atomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
   std::string tmp;
   const int fd = open_temporary(path, mode, tmp);
   if (fd < 0) return system_error(errno);

@@ -65,24 +65,21 @@ struct Field {
 
 template <class R, class T>
 Field<R> field(std::string_view key, T R::*member, Absent absent) {
-  return Field<R>{key, absent, [member](const nlohmann::json& v, R& r) {
-                    return json::read(v, r.*member);
-                  }};
+  return Field<R>{key, absent, [member](const nlohmann::json& v, R& r) { return json::read(v, r.*member); }};
 }
 
 // Reads a record from an object (unknown keys skipped, absent keys settled by the table)
 // or from an array (fields in declaration order; only defaulted fields may be left off at
 // the end). `name` is the record's name as the error texts show it ("Reminder").
 template <class R>
-Result<R> read_record(const nlohmann::json& v, std::string_view name,
-                      const std::vector<Field<R>>& fields, R start = R{}) {
+Result<R> read_record(const nlohmann::json& v, std::string_view name, const std::vector<Field<R>>& fields,
+                      R start = R{}) {
   R r = std::move(start);
   if (v.is_object()) {
     for (const auto& f : fields) {
       auto it = v.find(std::string(f.key));
       if (it == v.end()) {
-        if (f.absent == Absent::Required)
-          return err("missing field `" + std::string(f.key) + "`");
+        if (f.absent == Absent::Required) return err("missing field `" + std::string(f.key) + "`");
         continue;
       }
       if (auto e = f.read(*it, r)) return err(*e);
@@ -96,8 +93,8 @@ Result<R> read_record(const nlohmann::json& v, std::string_view name,
       if (i < v.size()) {
         if (auto e = fields[i].read(v[i], r)) return err(*e);
       } else if (fields[i].absent != Absent::Default) {
-        return err("invalid length " + std::to_string(v.size()) + ", expected struct " +
-                   std::string(name) + " with " + std::to_string(fields.size()) + " elements");
+        return err("invalid length " + std::to_string(v.size()) + ", expected struct " + std::string(name) + " with " +
+                   std::to_string(fields.size()) + " elements");
       }
     }
     return r;

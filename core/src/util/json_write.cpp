@@ -30,13 +30,27 @@ void append_string(std::string& out, std::string_view s) {
     out.append(s.substr(run, i - run));
     run = i + 1;
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
       default:
         out += "\\u00";
         out.push_back(hex[c >> 4]);
@@ -106,12 +120,24 @@ std::string real_text(double v) {
 void append_value(std::string& out, const nlohmann::json& v) {
   switch (v.type()) {
     case nlohmann::json::value_t::null:
-    case nlohmann::json::value_t::discarded: out += "null"; break;
-    case nlohmann::json::value_t::boolean: out += v.get<bool>() ? "true" : "false"; break;
-    case nlohmann::json::value_t::number_integer: out += std::to_string(v.get<int64_t>()); break;
-    case nlohmann::json::value_t::number_unsigned: out += std::to_string(v.get<uint64_t>()); break;
-    case nlohmann::json::value_t::number_float: append_real(out, v.get<double>()); break;
-    case nlohmann::json::value_t::string: append_string(out, v.get_ref<const std::string&>()); break;
+    case nlohmann::json::value_t::discarded:
+      out += "null";
+      break;
+    case nlohmann::json::value_t::boolean:
+      out += v.get<bool>() ? "true" : "false";
+      break;
+    case nlohmann::json::value_t::number_integer:
+      out += std::to_string(v.get<int64_t>());
+      break;
+    case nlohmann::json::value_t::number_unsigned:
+      out += std::to_string(v.get<uint64_t>());
+      break;
+    case nlohmann::json::value_t::number_float:
+      append_real(out, v.get<double>());
+      break;
+    case nlohmann::json::value_t::string:
+      append_string(out, v.get_ref<const std::string&>());
+      break;
     case nlohmann::json::value_t::array: {
       out.push_back('[');
       bool first = true;
@@ -136,7 +162,9 @@ void append_value(std::string& out, const nlohmann::json& v) {
       out.push_back('}');
       break;
     }
-    case nlohmann::json::value_t::binary: out += "null"; break;
+    case nlohmann::json::value_t::binary:
+      out += "null";
+      break;
   }
 }
 

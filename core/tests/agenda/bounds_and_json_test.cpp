@@ -33,13 +33,13 @@ TEST_P(DayBoundsTest, SpansLocalMidnightToLocalMidnight) {
 
 INSTANTIATE_TEST_SUITE_P(
     ChangeDays, DayBoundsTest,
-    ::testing::Values(BoundsCase{"Europe/Berlin", "2026-03-29", 1774738800, 1774821600},       // 23 h
-                      BoundsCase{"Europe/Berlin", "2026-10-25", 1792879200, 1792969200},       // 25 h
-                      BoundsCase{"Europe/Berlin", "2026-11-20", 1795129200, 1795215600},       // 24 h
-                      BoundsCase{"America/New_York", "2026-03-08", 1772946000, 1773028800},    // 23 h
-                      BoundsCase{"America/New_York", "2026-11-01", 1793505600, 1793595600},    // 25 h
-                      BoundsCase{"Australia/Lord_Howe", "2026-10-04", 1791034200, 1791118800}, // 23.5 h
-                      BoundsCase{"Australia/Lord_Howe", "2026-04-05", 1775307600, 1775395800}  // 24.5 h
+    ::testing::Values(BoundsCase{"Europe/Berlin", "2026-03-29", 1774738800, 1774821600},        // 23 h
+                      BoundsCase{"Europe/Berlin", "2026-10-25", 1792879200, 1792969200},        // 25 h
+                      BoundsCase{"Europe/Berlin", "2026-11-20", 1795129200, 1795215600},        // 24 h
+                      BoundsCase{"America/New_York", "2026-03-08", 1772946000, 1773028800},     // 23 h
+                      BoundsCase{"America/New_York", "2026-11-01", 1793505600, 1793595600},     // 25 h
+                      BoundsCase{"Australia/Lord_Howe", "2026-10-04", 1791034200, 1791118800},  // 23.5 h
+                      BoundsCase{"Australia/Lord_Howe", "2026-04-05", 1775307600, 1775395800}   // 24.5 h
                       ));
 
 TEST(AgendaRange, StepsByCalendarDaysAcrossMonthAndYearEnds) {

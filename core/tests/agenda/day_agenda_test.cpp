@@ -176,8 +176,7 @@ TEST(DayAgenda, HidesOccurrencesFromBeforeTheLastChangeUnlessRecorded) {
 
 TEST(DayAgenda, SingleStatusIsTheRowsText) {
   ScopedTz tz("Europe/Berlin");
-  const std::vector<std::string> statuses = {"done",   "missed", "suppressed", "dismissed",
-                                             "queued", "shown",  "snoozed"};
+  const std::vector<std::string> statuses = {"done", "missed", "suppressed", "dismissed", "queued", "shown", "snoozed"};
   EngineDb f;
   ReminderRow r;
   std::string times = "[";
@@ -242,9 +241,9 @@ TEST(DayAgenda, WeeklyReminderAppearsOnlyOnItsDays) {
   r.created = local_at(date_of(2026, 1, 1), "00:00");
   f.add_reminder(r);
   const int64_t now = local_at(kDay, "08:00");
-  EXPECT_EQ(agenda(f, kDay, now).size(), 1u);                     // Friday
-  EXPECT_TRUE(agenda(f, date_of(2026, 11, 18), now).empty());     // Wednesday
-  EXPECT_EQ(agenda(f, date_of(2026, 11, 23), now).size(), 1u);    // Monday
+  EXPECT_EQ(agenda(f, kDay, now).size(), 1u);                   // Friday
+  EXPECT_TRUE(agenda(f, date_of(2026, 11, 18), now).empty());   // Wednesday
+  EXPECT_EQ(agenda(f, date_of(2026, 11, 23), now).size(), 1u);  // Monday
 }
 
 TEST(DayAgenda, FindsRowsOfShortAndLongDays) {

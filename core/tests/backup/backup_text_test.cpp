@@ -56,7 +56,8 @@ TEST(BackupText, TheSmallDataSetIsWrittenByteForByteAsTheFixture) {
 
 TEST(BackupText, WrittenTextReadsBackAsTheSameData) {
   BackupData d = small_data_set();
-  d.focusSessions = {FocusSession{3, "focus", 100, 1600, 25, true}, FocusSession{5, "long_break", 1700, 2600, 15, false}};
+  d.focusSessions = {FocusSession{3, "focus", 100, 1600, 25, true},
+                     FocusSession{5, "long_break", 1700, 2600, 15, false}};
   auto parsed = parse_backup_text(write_backup_text(d, 7));
   ASSERT_TRUE(parsed.ok()) << parsed.error();
   auto back = check_backup(std::move(*parsed));
@@ -99,8 +100,10 @@ nlohmann::json base() {
 std::string patched(const std::string& pointer, std::optional<nlohmann::json> value) {
   nlohmann::json doc = base();
   const nlohmann::json::json_pointer p(pointer);
-  if (value) doc[p] = *value;
-  else doc[p.parent_pointer()].erase(p.back());
+  if (value)
+    doc[p] = *value;
+  else
+    doc[p.parent_pointer()].erase(p.back());
   return doc.dump();
 }
 
@@ -145,8 +148,7 @@ std::vector<Refusal> refusals() {
       {"history entry without scheduledAt", patched("/history/0/scheduledAt", std::nullopt), kBackupDamaged},
       {"history element a number", patched("/history/0", 5), kBackupDamaged},
       {"record field holding an object", patched("/history/0/title", J::object({{"a", 1}})), kBackupDamaged},
-      {"list field holding a list", patched("/reminders/0/scheduledTimes", J::parse(R"([["09:00"]])")),
-       kBackupDamaged},
+      {"list field holding a list", patched("/reminders/0/scheduledTimes", J::parse(R"([["09:00"]])")), kBackupDamaged},
       {"settings of the wrong kind", patched("/settings/theme", 1), kBackupDamaged},
       {"settings list holding a list", patched("/settings/workingDays", J::parse("[[1]]")), kBackupDamaged},
       {"blank category name", patched("/categories/0/name", " \t\xE2\x80\x83"), kBackupDamaged},

@@ -36,8 +36,8 @@ class DataStoreTest : public testing::StoreTest {
     r.scheduledTimes = {"09:00", "18:30"};
     r.recurrenceDays = {1, 3};
     r.enabled = true;
-    r.nextFireAt = 5;        // not stored: rescheduling fills it in
-    r.snoozedUntil = 6;      // derived from history, never stored
+    r.nextFireAt = 5;    // not stored: rescheduling fills it in
+    r.snoozedUntil = 6;  // derived from history, never stored
     r.lastFiredAt = 7;
     r.icon = "leaf";
     r.ringInQuiet = true;
@@ -65,11 +65,15 @@ class DataStoreTest : public testing::StoreTest {
     d.settings.theme = "dark";
     d.categories = {Category{3, "Water", "droplet", "sky", true, 0}, Category{8, "Mine", "heart", "rose", false, 1}};
     d.reminders = {reminder(10, 3), reminder(11, 99), reminder(12, std::nullopt)};
-    d.history = {entry(1, 10, 1000, "queued"),   entry(2, 10, 2000, "shown"),   entry(3, 11, 3000, "snoozed"),
-                 entry(4, 12, 4000, "done"),     entry(5, 42, 5000, "dismissed"), entry(6, 10, 6000, "missed"),
+    d.history = {entry(1, 10, 1000, "queued"),
+                 entry(2, 10, 2000, "shown"),
+                 entry(3, 11, 3000, "snoozed"),
+                 entry(4, 12, 4000, "done"),
+                 entry(5, 42, 5000, "dismissed"),
+                 entry(6, 10, 6000, "missed"),
                  entry(7, std::nullopt, 7000, "suppressed"),
-                 entry(7, 10, 8000, "done"),    // repeats id 7: skipped
-                 entry(9, 10, 1000, "done")};   // repeats reminder 10 at 1000: skipped
+                 entry(7, 10, 8000, "done"),   // repeats id 7: skipped
+                 entry(9, 10, 1000, "done")};  // repeats reminder 10 at 1000: skipped
     d.focusSessions = {FocusSession{4, "focus", 10, 1510, 25, true}};
     return d;
   }
@@ -106,8 +110,9 @@ TEST_F(DataStoreTest, ReplacingStoresEveryRecordAsTheBackupHasIt) {
 }
 
 TEST_F(DataStoreTest, AnyFailureInsideTheReplacementLeavesTheOldDataWhole) {
-  exec("INSERT INTO reminder_history (reminder_id, title, scheduled_at, status) VALUES (1, 'old', 50, 'done');"
-       "INSERT INTO focus_sessions (kind, started_at, ended_at, planned_minutes, completed) VALUES ('focus',1,2,25,1);");
+  exec(
+      "INSERT INTO reminder_history (reminder_id, title, scheduled_at, status) VALUES (1, 'old', 50, 'done');"
+      "INSERT INTO focus_sessions (kind, started_at, ended_at, planned_minutes, completed) VALUES ('focus',1,2,25,1);");
   const std::string before = dump_tables(db());
 
   BackupData late = backup();
@@ -126,10 +131,11 @@ TEST_F(DataStoreTest, AnyFailureInsideTheReplacementLeavesTheOldDataWhole) {
 }
 
 TEST_F(DataStoreTest, ReadingForABackupTakesEveryRowInOrder) {
-  exec("INSERT INTO reminder_history (id, reminder_id, title, scheduled_at, status) VALUES "
-       "(1, NULL, 'a', 9223372036854775807, 'done'), (2, NULL, 'b', -5, 'done'), (3, 1, 'c', 0, 'queued');"
-       "INSERT INTO focus_sessions (id, kind, started_at, ended_at, planned_minutes, completed) VALUES "
-       "(1, 'focus', 0, 9223372036854775807, 25, 1), (2, 'short_break', 0, -1, 5, 0);");
+  exec(
+      "INSERT INTO reminder_history (id, reminder_id, title, scheduled_at, status) VALUES "
+      "(1, NULL, 'a', 9223372036854775807, 'done'), (2, NULL, 'b', -5, 'done'), (3, 1, 'c', 0, 'queued');"
+      "INSERT INTO focus_sessions (id, kind, started_at, ended_at, planned_minutes, completed) VALUES "
+      "(1, 'focus', 0, 9223372036854775807, 25, 1), (2, 'short_break', 0, -1, 5, 0);");
   auto data = read_backup_data(db());
   ASSERT_TRUE(data.ok()) << data.error();
   std::vector<int64_t> history_ids, focus_ids;
@@ -143,10 +149,11 @@ TEST_F(DataStoreTest, ReadingForABackupTakesEveryRowInOrder) {
 }
 
 TEST_F(DataStoreTest, ClearingKeepsOnlyTheOpenOccurrences) {
-  exec("INSERT INTO reminder_history (reminder_id, title, scheduled_at, status) VALUES "
-       "(1,'q',1,'queued'),(1,'s',2,'shown'),(1,'z',3,'snoozed'),(1,'d',4,'done'),(1,'x',5,'dismissed'),"
-       "(1,'m',6,'missed'),(1,'u',7,'suppressed');"
-       "INSERT INTO focus_sessions (kind, started_at, ended_at, planned_minutes, completed) VALUES ('focus',1,2,25,1);");
+  exec(
+      "INSERT INTO reminder_history (reminder_id, title, scheduled_at, status) VALUES "
+      "(1,'q',1,'queued'),(1,'s',2,'shown'),(1,'z',3,'snoozed'),(1,'d',4,'done'),(1,'x',5,'dismissed'),"
+      "(1,'m',6,'missed'),(1,'u',7,'suppressed');"
+      "INSERT INTO focus_sessions (kind, started_at, ended_at, planned_minutes, completed) VALUES ('focus',1,2,25,1);");
   ASSERT_TRUE(clear_settled_history(db()).ok());
   EXPECT_EQ(rows("SELECT status FROM reminder_history ORDER BY scheduled_at"), "queued|\nshown|\nsnoozed|\n");
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM focus_sessions"), 0);

@@ -87,33 +87,32 @@ TEST(OpenDatabase, CreationScriptIsStoredAsWritten) {
   expected += table("categories", {"id INTEGER PRIMARY KEY", "name TEXT NOT NULL", "icon TEXT NOT NULL",
                                    "gradient_id TEXT NOT NULL", "builtin INTEGER NOT NULL DEFAULT 0",
                                    "sort_order INTEGER NOT NULL DEFAULT 0", "created_at INTEGER NOT NULL"});
-  expected += table("reminders",
-                    {"id INTEGER PRIMARY KEY", "title TEXT NOT NULL", "description TEXT NOT NULL DEFAULT ''",
-                     "category_id INTEGER REFERENCES categories(id) ON DELETE SET NULL",
-                     "recurrence_type TEXT NOT NULL CHECK (recurrence_type IN ('once','daily','weekly','interval'))",
-                     "scheduled_date TEXT", "scheduled_times TEXT NOT NULL DEFAULT '[]'",
-                     "recurrence_days TEXT NOT NULL DEFAULT '[]'", "interval_minutes INTEGER", "window_start TEXT",
-                     "window_end TEXT", "gradient_id TEXT", "enabled INTEGER NOT NULL DEFAULT 1",
-                     "snooze_duration INTEGER", "next_fire_at INTEGER", "last_fired_at INTEGER",
-                     "created_at INTEGER NOT NULL", "updated_at INTEGER NOT NULL"});
+  expected += table(
+      "reminders",
+      {"id INTEGER PRIMARY KEY", "title TEXT NOT NULL", "description TEXT NOT NULL DEFAULT ''",
+       "category_id INTEGER REFERENCES categories(id) ON DELETE SET NULL",
+       "recurrence_type TEXT NOT NULL CHECK (recurrence_type IN ('once','daily','weekly','interval'))",
+       "scheduled_date TEXT", "scheduled_times TEXT NOT NULL DEFAULT '[]'",
+       "recurrence_days TEXT NOT NULL DEFAULT '[]'", "interval_minutes INTEGER", "window_start TEXT", "window_end TEXT",
+       "gradient_id TEXT", "enabled INTEGER NOT NULL DEFAULT 1", "snooze_duration INTEGER", "next_fire_at INTEGER",
+       "last_fired_at INTEGER", "created_at INTEGER NOT NULL", "updated_at INTEGER NOT NULL"});
   expected += "\n    CREATE INDEX idx_reminders_next ON reminders(enabled, next_fire_at);";
-  expected += table("reminder_history",
-                    {"id INTEGER PRIMARY KEY", "reminder_id INTEGER REFERENCES reminders(id) ON DELETE SET NULL",
-                     "category_id INTEGER", "title TEXT NOT NULL", "scheduled_at INTEGER NOT NULL",
-                     "displayed_at INTEGER", "acted_at INTEGER", "snoozed_until INTEGER",
-                     "snooze_count INTEGER NOT NULL DEFAULT 0", "status TEXT NOT NULL"});
+  expected += table(
+      "reminder_history",
+      {"id INTEGER PRIMARY KEY", "reminder_id INTEGER REFERENCES reminders(id) ON DELETE SET NULL",
+       "category_id INTEGER", "title TEXT NOT NULL", "scheduled_at INTEGER NOT NULL", "displayed_at INTEGER",
+       "acted_at INTEGER", "snoozed_until INTEGER", "snooze_count INTEGER NOT NULL DEFAULT 0", "status TEXT NOT NULL"});
   expected += "\n    CREATE UNIQUE INDEX idx_history_occurrence ON reminder_history(reminder_id, scheduled_at);";
   expected += "\n    CREATE INDEX idx_history_time ON reminder_history(scheduled_at);";
   expected += "\n    CREATE INDEX idx_history_status ON reminder_history(status);";
-  expected += table("focus_sessions", {"id INTEGER PRIMARY KEY", "kind TEXT NOT NULL",
-                                       "started_at INTEGER NOT NULL", "ended_at INTEGER NOT NULL",
-                                       "planned_minutes INTEGER NOT NULL", "completed INTEGER NOT NULL"});
+  expected += table("focus_sessions",
+                    {"id INTEGER PRIMARY KEY", "kind TEXT NOT NULL", "started_at INTEGER NOT NULL",
+                     "ended_at INTEGER NOT NULL", "planned_minutes INTEGER NOT NULL", "completed INTEGER NOT NULL"});
   expected += "\n    CREATE INDEX idx_focus_time ON focus_sessions(ended_at);";
   expected += table("settings", {"key TEXT PRIMARY KEY", "value TEXT NOT NULL"});
   expected += "\n    ";
   EXPECT_EQ(std::string(MIGRATIONS[0]), expected);
 }
-
 
 class OpenOlderFile : public ::testing::TestWithParam<int> {};
 
@@ -172,20 +171,23 @@ TEST(Schema, ForeignKeysAndUniqueOccurrences) {
   testing::TempDir dir;
   auto db = open_database(dir.file("ilvane.db"));
   ASSERT_TRUE(db.ok());
-  ASSERT_TRUE(exec_batch(*db,
-                         "INSERT INTO categories (id, name, icon, gradient_id, created_at) VALUES (1,'A','x','y',0);"
-                         "INSERT INTO reminders (id, title, category_id, recurrence_type, created_at, updated_at)"
-                         " VALUES (1,'R',1,'daily',0,0);"
-                         "INSERT INTO reminder_history (reminder_id, title, scheduled_at, status) VALUES (1,'R',100,'done');"
-                         "INSERT INTO reminder_history (reminder_id, title, scheduled_at, status) VALUES (NULL,'R',100,'done');"
-                         "INSERT INTO reminder_history (reminder_id, title, scheduled_at, status) VALUES (NULL,'R',100,'done');")
-                  .ok());
-  EXPECT_FALSE(exec_batch(*db,
-                          "INSERT INTO reminder_history (reminder_id, title, scheduled_at, status) VALUES (1,'R',100,'x')")
-                   .ok());
-  EXPECT_FALSE(exec_batch(*db,
-                          "INSERT INTO reminders (title, recurrence_type, created_at, updated_at) VALUES ('R','hourly',0,0)")
-                   .ok());
+  ASSERT_TRUE(
+      exec_batch(
+          *db,
+          "INSERT INTO categories (id, name, icon, gradient_id, created_at) VALUES (1,'A','x','y',0);"
+          "INSERT INTO reminders (id, title, category_id, recurrence_type, created_at, updated_at)"
+          " VALUES (1,'R',1,'daily',0,0);"
+          "INSERT INTO reminder_history (reminder_id, title, scheduled_at, status) VALUES (1,'R',100,'done');"
+          "INSERT INTO reminder_history (reminder_id, title, scheduled_at, status) VALUES (NULL,'R',100,'done');"
+          "INSERT INTO reminder_history (reminder_id, title, scheduled_at, status) VALUES (NULL,'R',100,'done');")
+          .ok());
+  EXPECT_FALSE(
+      exec_batch(*db, "INSERT INTO reminder_history (reminder_id, title, scheduled_at, status) VALUES (1,'R',100,'x')")
+          .ok());
+  EXPECT_FALSE(
+      exec_batch(*db,
+                 "INSERT INTO reminders (title, recurrence_type, created_at, updated_at) VALUES ('R','hourly',0,0)")
+          .ok());
   ASSERT_TRUE(exec_batch(*db, "DELETE FROM categories WHERE id = 1").ok());
   EXPECT_EQ(query_int(*db, "SELECT category_id IS NULL FROM reminders WHERE id = 1"), 1);
   ASSERT_TRUE(exec_batch(*db, "DELETE FROM reminders WHERE id = 1").ok());

@@ -53,18 +53,17 @@ TEST_P(ReminderRefusal, RefusesTheWholeRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReminderRefusal,
-    ::testing::Values(
-        RefusalCase{"RealForInteger", reminder_with("intervalMinutes", "30.0"), "invalid type"},
-        RefusalCase{"StringForInteger", reminder_with("intervalMinutes", "\"30\""), "invalid type"},
-        RefusalCase{"ByteTooLarge", reminder_with("recurrenceDays", "[300]"), "invalid value"},
-        RefusalCase{"NegativeByte", reminder_with("recurrenceDays", "[-1]"), "invalid value"},
-        RefusalCase{"NumberForBoolean", reminder_with("enabled", "0"), "invalid type"},
-        RefusalCase{"NullForText", reminder_with("title", "null"), "invalid type"},
-        RefusalCase{"AboveInt64", reminder_with("id", "9223372036854775808"), "invalid value"},
-        RefusalCase{"MissingCreatedAt", reminder_with("createdAt", ""), "missing field `createdAt`"},
-        RefusalCase{"NotAnObject", "\"x\"", "struct Reminder"},
-        RefusalCase{"ShortArray", "[1,\"t\"]", "struct Reminder with 21 elements"},
-        RefusalCase{"LongArray", array_of_ones(22), "fewer elements in array"}),
+    ::testing::Values(RefusalCase{"RealForInteger", reminder_with("intervalMinutes", "30.0"), "invalid type"},
+                      RefusalCase{"StringForInteger", reminder_with("intervalMinutes", "\"30\""), "invalid type"},
+                      RefusalCase{"ByteTooLarge", reminder_with("recurrenceDays", "[300]"), "invalid value"},
+                      RefusalCase{"NegativeByte", reminder_with("recurrenceDays", "[-1]"), "invalid value"},
+                      RefusalCase{"NumberForBoolean", reminder_with("enabled", "0"), "invalid type"},
+                      RefusalCase{"NullForText", reminder_with("title", "null"), "invalid type"},
+                      RefusalCase{"AboveInt64", reminder_with("id", "9223372036854775808"), "invalid value"},
+                      RefusalCase{"MissingCreatedAt", reminder_with("createdAt", ""), "missing field `createdAt`"},
+                      RefusalCase{"NotAnObject", "\"x\"", "struct Reminder"},
+                      RefusalCase{"ShortArray", "[1,\"t\"]", "struct Reminder with 21 elements"},
+                      RefusalCase{"LongArray", array_of_ones(22), "fewer elements in array"}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(ReminderReading, AbsentKeysTakeTheirDefaultsAndUnknownKeysAreSkipped) {
@@ -108,13 +107,12 @@ TEST(ReminderWriting, RoundTripsWithEveryKeyInOrder) {
   r.createdAt = 10;
   r.updatedAt = 11;
   const std::string text = write_reminder_json(r);
-  EXPECT_EQ(text,
-            R"({"id":3,"title":"Say \"hi\"\n\u0001","description":"","categoryId":null,)"
-            R"("recurrenceType":"weekly","scheduledDate":null,"scheduledTimes":["08:00","12:30"],)"
-            R"("recurrenceDays":[0,6],"intervalMinutes":null,"windowStart":null,"windowEnd":null,)"
-            R"("gradientId":null,"enabled":true,"snoozeDuration":null,"nextFireAt":-5,)"
-            R"("lastFiredAt":null,"snoozedUntil":null,"icon":null,"ringInQuiet":false,)"
-            R"("createdAt":10,"updatedAt":11})");
+  EXPECT_EQ(text, R"({"id":3,"title":"Say \"hi\"\n\u0001","description":"","categoryId":null,)"
+                  R"("recurrenceType":"weekly","scheduledDate":null,"scheduledTimes":["08:00","12:30"],)"
+                  R"("recurrenceDays":[0,6],"intervalMinutes":null,"windowStart":null,"windowEnd":null,)"
+                  R"("gradientId":null,"enabled":true,"snoozeDuration":null,"nextFireAt":-5,)"
+                  R"("lastFiredAt":null,"snoozedUntil":null,"icon":null,"ringInQuiet":false,)"
+                  R"("createdAt":10,"updatedAt":11})");
   auto back = reminder_from_value(parse(text));
   ASSERT_TRUE(back.ok()) << back.error();
   EXPECT_EQ(*back, r);
@@ -136,8 +134,8 @@ TEST(ReminderInputReading, OnlyTitleAndTypeAreNeeded) {
   EXPECT_EQ(missing.error(), "missing field `recurrenceType`");
 
   // The array form may leave off only trailing fields that have defaults.
-  auto positional = reminder_input_from_value(parse(
-      R"([null,"T","",null,"daily",null,[],[],null,null,null,null,true,null])"));
+  auto positional =
+      reminder_input_from_value(parse(R"([null,"T","",null,"daily",null,[],[],null,null,null,null,true,null])"));
   ASSERT_TRUE(positional.ok()) << positional.error();
   EXPECT_EQ(positional->recurrenceType, "daily");
   auto too_short = reminder_input_from_value(parse(R"([null,"T"])"));
@@ -155,9 +153,8 @@ TEST(CategoryInputReading, IdIsOptionalIconIsNot) {
 }
 
 TEST(BackupArrays, AbsentIsEmptyAndAnythingUnreadableIsDamaged) {
-  const std::string entry =
-      R"({"id":1,"reminderId":null,"title":"T","scheduledAt":5,"displayedAt":null,)"
-      R"("actedAt":null,"snoozedUntil":null,"snoozeCount":0,"status":"later"})";
+  const std::string entry = R"({"id":1,"reminderId":null,"title":"T","scheduledAt":5,"displayedAt":null,)"
+                            R"("actedAt":null,"snoozedUntil":null,"snoozeCount":0,"status":"later"})";
   auto none = read_history_array(parse("{}"));
   ASSERT_TRUE(none.ok());
   EXPECT_TRUE(none->empty());

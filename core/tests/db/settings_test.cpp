@@ -119,8 +119,7 @@ TEST_P(SettingsLoad, ReadsRowsOverDefaults) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, SettingsLoad,
     ::testing::Values(
-        LoadCase{"Empty", {}, Settings{}},
-        LoadCase{"QuotedTheme", {{"theme", "\"dark\""}}, with_theme("dark")},
+        LoadCase{"Empty", {}, Settings{}}, LoadCase{"QuotedTheme", {{"theme", "\"dark\""}}, with_theme("dark")},
         LoadCase{"BareWordIsNotJson", {{"theme", "dark"}, {"soundVolume", "0.25"}}, with_volume(0.25)},
         LoadCase{"IntegerVolume", {{"soundVolume", "1"}}, with_volume(1.0)},
         LoadCase{"UnknownKeyIgnored", {{"colour", "\"red\""}, {"theme", " \"light\" "}}, with_theme("light")},

@@ -66,14 +66,14 @@ TEST_P(Letter, DueOnlyAboveTheLastOneShown) {
   EXPECT_EQ(due_milestone(c.days_ago) > c.last_letter ? due_milestone(c.days_ago) : std::nullopt, c.letter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Milestones, Letter,
-    ::testing::Values(LetterCase{0, 0, std::nullopt}, LetterCase{1, 0, 1}, LetterCase{2, 1, std::nullopt},
-                      LetterCase{3, 1, 3}, LetterCase{3, 3, std::nullopt}, LetterCase{10, 0, 7},
-                      LetterCase{14, 7, 14}, LetterCase{364, 100, 180}, LetterCase{364, 180, std::nullopt},
-                      LetterCase{365, 180, 365}, LetterCase{400, 0, 365}, LetterCase{729, 0, 365},
-                      LetterCase{729, 365, std::nullopt}, LetterCase{730, 0, 730}, LetterCase{730, 365, 730},
-                      LetterCase{1095, 730, 1095}));
+INSTANTIATE_TEST_SUITE_P(Milestones, Letter,
+                         ::testing::Values(LetterCase{0, 0, std::nullopt}, LetterCase{1, 0, 1},
+                                           LetterCase{2, 1, std::nullopt}, LetterCase{3, 1, 3},
+                                           LetterCase{3, 3, std::nullopt}, LetterCase{10, 0, 7}, LetterCase{14, 7, 14},
+                                           LetterCase{364, 100, 180}, LetterCase{364, 180, std::nullopt},
+                                           LetterCase{365, 180, 365}, LetterCase{400, 0, 365}, LetterCase{729, 0, 365},
+                                           LetterCase{729, 365, std::nullopt}, LetterCase{730, 0, 730},
+                                           LetterCase{730, 365, 730}, LetterCase{1095, 730, 1095}));
 
 TEST(Journey, FirstUseLaterThanNowOrOutOfRangeIsToday) {
   ScopedTz tz("Europe/Berlin");
@@ -136,7 +136,7 @@ TEST(Journey, HistoryLocalDate) {
   HistoryEntry h;
   h.scheduledAt = 1792967400;  // 2026-10-25 23:30 CET
   EXPECT_EQ(history_local_date(h), date_of(2026, 10, 25));
-  h.actedAt = 1792969200;      // 2026-10-26 00:00 CET
+  h.actedAt = 1792969200;  // 2026-10-26 00:00 CET
   EXPECT_EQ(history_local_date(h), date_of(2026, 10, 26));
   h.actedAt = kMax;
   EXPECT_EQ(history_local_date(h), std::nullopt);

@@ -14,9 +14,7 @@ namespace ilvane::testing {
 namespace {
 
 // Local reading to instant in the zone under test.
-int64_t at(const char* date, const char* time) {
-  return resolve_local(*parse_date(date), *parse_hhmm(time)).seconds;
-}
+int64_t at(const char* date, const char* time) { return resolve_local(*parse_date(date), *parse_hhmm(time)).seconds; }
 
 class RescheduleTest : public ::testing::TestWithParam<const char*> {
  protected:

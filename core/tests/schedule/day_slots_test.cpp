@@ -60,23 +60,31 @@ TEST_P(IntervalGrid, SlotsFollowTheStepFromOneStepAfterTheStart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, IntervalGrid,
-    ::testing::Values(
-        GridCase{"Hourly8To20", hm(8, 0), hm(20, 0), 60,
-                 {"09:00", "10:00", "11:00", "12:00", "13:00", "14:00", "15:00", "16:00", "17:00", "18:00", "19:00",
-                  "20:00"}},
-        GridCase{"Hourly9To18", hm(9, 0), hm(18, 0), 60,
-                 {"10:00", "11:00", "12:00", "13:00", "14:00", "15:00", "16:00", "17:00", "18:00"}},
-        GridCase{"Every45", hm(8, 0), hm(20, 0), 45,
-                 {"08:45", "09:30", "10:15", "11:00", "11:45", "12:30", "13:15", "14:00", "14:45", "15:30", "16:15",
-                  "17:00", "17:45", "18:30", "19:15", "20:00"}},
-        GridCase{"Every7OffGrid", hm(9, 0), hm(9, 20), 7, {"09:07", "09:14"}},
-        GridCase{"Every720", hm(8, 0), hm(20, 0), 720, {"20:00"}},
-        GridCase{"StepPastTheEnd", hm(8, 0), hm(20, 0), 721, {}},
-        GridCase{"EqualEndsRunToMidnight", hm(23, 0), hm(23, 0), 30, {"23:30"}},
-        GridCase{"WrappedWindowOnlyEvening", hm(22, 0), hm(6, 0), 60, {"23:00"}},
-        GridCase{"HugeStep", hm(0, 0), hm(23, 59), std::numeric_limits<int32_t>::max(), {}},
-        GridCase{"ZeroStepCountsAsOne", hm(23, 55), hm(23, 59), 0, {"23:56", "23:57", "23:58", "23:59"}},
-        GridCase{"NegativeStepCountsAsOne", hm(23, 57), hm(23, 59), -5, {"23:58", "23:59"}}),
+    ::testing::Values(GridCase{"Hourly8To20",
+                               hm(8, 0),
+                               hm(20, 0),
+                               60,
+                               {"09:00", "10:00", "11:00", "12:00", "13:00", "14:00", "15:00", "16:00", "17:00",
+                                "18:00", "19:00", "20:00"}},
+                      GridCase{"Hourly9To18",
+                               hm(9, 0),
+                               hm(18, 0),
+                               60,
+                               {"10:00", "11:00", "12:00", "13:00", "14:00", "15:00", "16:00", "17:00", "18:00"}},
+                      GridCase{"Every45",
+                               hm(8, 0),
+                               hm(20, 0),
+                               45,
+                               {"08:45", "09:30", "10:15", "11:00", "11:45", "12:30", "13:15", "14:00", "14:45",
+                                "15:30", "16:15", "17:00", "17:45", "18:30", "19:15", "20:00"}},
+                      GridCase{"Every7OffGrid", hm(9, 0), hm(9, 20), 7, {"09:07", "09:14"}},
+                      GridCase{"Every720", hm(8, 0), hm(20, 0), 720, {"20:00"}},
+                      GridCase{"StepPastTheEnd", hm(8, 0), hm(20, 0), 721, {}},
+                      GridCase{"EqualEndsRunToMidnight", hm(23, 0), hm(23, 0), 30, {"23:30"}},
+                      GridCase{"WrappedWindowOnlyEvening", hm(22, 0), hm(6, 0), 60, {"23:00"}},
+                      GridCase{"HugeStep", hm(0, 0), hm(23, 59), std::numeric_limits<int32_t>::max(), {}},
+                      GridCase{"ZeroStepCountsAsOne", hm(23, 55), hm(23, 59), 0, {"23:56", "23:57", "23:58", "23:59"}},
+                      GridCase{"NegativeStepCountsAsOne", hm(23, 57), hm(23, 59), -5, {"23:58", "23:59"}}),
     [](const auto& p) { return p.param.name; });
 
 TEST(IntervalGrid, OneMinuteStepFillsTheWholeDay) {
@@ -124,18 +132,40 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"WeeklyWednesday", rule_of(RT::weekly, {hm(9, 0)}, {0, 4}), kWed, {}},
         KindCase{"WeeklyFriday", rule_of(RT::weekly, {hm(9, 0)}, {0, 4}), kFri, {"09:00"}},
         KindCase{"WeeklyNoDaysNever", rule_of(RT::weekly, {hm(9, 0)}, {}), kMon, {}},
-        KindCase{"IntervalWeekendOnWeekday", [] { auto r = interval_rule(hm(9, 0), hm(11, 0), 60); r.days = {5, 6}; return r; }(), kFri, {}},
-        KindCase{"IntervalWeekendOnSaturday", [] { auto r = interval_rule(hm(9, 0), hm(11, 0), 60); r.days = {5, 6}; return r; }(), kSat, {"10:00", "11:00"}},
+        KindCase{"IntervalWeekendOnWeekday",
+                 [] {
+                   auto r = interval_rule(hm(9, 0), hm(11, 0), 60);
+                   r.days = {5, 6};
+                   return r;
+                 }(),
+                 kFri,
+                 {}},
+        KindCase{"IntervalWeekendOnSaturday",
+                 [] {
+                   auto r = interval_rule(hm(9, 0), hm(11, 0), 60);
+                   r.days = {5, 6};
+                   return r;
+                 }(),
+                 kSat,
+                 {"10:00", "11:00"}},
         KindCase{"IntervalEveryDay", interval_rule(hm(9, 0), hm(11, 0), 60), kWed, {"10:00", "11:00"}},
         KindCase{"DailyBeforeStartDate", rule_of(RT::daily, {hm(9, 0)}, {}, kFri), kThu, {}},
         KindCase{"DailyOnStartDate", rule_of(RT::daily, {hm(9, 0)}, {}, kFri), kFri, {"09:00"}},
         KindCase{"DailyAfterStartDate", rule_of(RT::daily, {hm(9, 0)}, {}, kFri), kSat, {"09:00"}},
         KindCase{"WeeklyBeforeStartDate", rule_of(RT::weekly, {hm(9, 0)}, {0}, kFri), kMon, {}},
-        KindCase{"IntervalBeforeStartDate", [] { auto r = interval_rule(hm(9, 0), hm(11, 0), 60); r.date = kFri; return r; }(), kThu, {}},
+        KindCase{"IntervalBeforeStartDate",
+                 [] {
+                   auto r = interval_rule(hm(9, 0), hm(11, 0), 60);
+                   r.date = kFri;
+                   return r;
+                 }(),
+                 kThu,
+                 {}},
         KindCase{"OnceOnItsDate", rule_of(RT::once, {hm(18, 0), hm(9, 0)}, {}, kFri), kFri, {"09:00", "18:00"}},
         KindCase{"OnceOtherDate", rule_of(RT::once, {hm(9, 0)}, {}, kFri), kSat, {}},
         KindCase{"OnceWithoutDate", rule_of(RT::once, {hm(9, 0)}), kFri, {}},
-        KindCase{"SortedAndDeduplicated", rule_of(RT::daily, {hm(8, 0), hm(8, 0), hm(7, 30)}), kWed, {"07:30", "08:00"}},
+        KindCase{
+            "SortedAndDeduplicated", rule_of(RT::daily, {hm(8, 0), hm(8, 0), hm(7, 30)}), kWed, {"07:30", "08:00"}},
         KindCase{"NoTimes", rule_of(RT::daily, {}), kWed, {}}),
     [](const auto& p) { return p.param.name; });
 
@@ -163,17 +193,29 @@ INSTANTIATE_TEST_SUITE_P(
     Zones, ChangeDays,
     ::testing::Values(
         // 01:15 01:30 01:45, then 02:00 02:15 02:30 02:45 03:00 all at 03:00, then to 04:00.
-        ChangeDayCase{"BerlinSpringEvery15", "Europe/Berlin", interval_rule(hm(1, 0), hm(4, 0), 15), {2026, 3, 29},
+        ChangeDayCase{"BerlinSpringEvery15",
+                      "Europe/Berlin",
+                      interval_rule(hm(1, 0), hm(4, 0), 15),
+                      {2026, 3, 29},
                       {1774743300, 1774744200, 1774745100, 1774746000, 1774746900, 1774747800, 1774748700, 1774749600}},
         // The repeated hour gives its first pass only.
-        ChangeDayCase{"BerlinAutumnEvery30", "Europe/Berlin", interval_rule(hm(1, 0), hm(4, 0), 30), {2026, 10, 25},
+        ChangeDayCase{"BerlinAutumnEvery30",
+                      "Europe/Berlin",
+                      interval_rule(hm(1, 0), hm(4, 0), 30),
+                      {2026, 10, 25},
                       {1792884600, 1792886400, 1792888200, 1792893600, 1792895400, 1792897200}},
-        ChangeDayCase{"BerlinSpringDailyInGap", "Europe/Berlin", rule_of(RT::daily, {hm(2, 30)}), {2026, 3, 29},
+        ChangeDayCase{
+            "BerlinSpringDailyInGap", "Europe/Berlin", rule_of(RT::daily, {hm(2, 30)}), {2026, 3, 29}, {1774746000}},
+        ChangeDayCase{"BerlinSpringGapAndGapEnd",
+                      "Europe/Berlin",
+                      rule_of(RT::daily, {hm(3, 0), hm(2, 15), hm(2, 45)}),
+                      {2026, 3, 29},
                       {1774746000}},
-        ChangeDayCase{"BerlinSpringGapAndGapEnd", "Europe/Berlin",
-                      rule_of(RT::daily, {hm(3, 0), hm(2, 15), hm(2, 45)}), {2026, 3, 29}, {1774746000}},
-        ChangeDayCase{"LordHoweHalfHourGap", "Australia/Lord_Howe", interval_rule(hm(1, 30), hm(2, 45), 15),
-                      {2026, 10, 4}, {1791040500, 1791041400, 1791042300}}),
+        ChangeDayCase{"LordHoweHalfHourGap",
+                      "Australia/Lord_Howe",
+                      interval_rule(hm(1, 30), hm(2, 45), 15),
+                      {2026, 10, 4},
+                      {1791040500, 1791041400, 1791042300}}),
     [](const auto& p) { return p.param.name; });
 
 }  // namespace

@@ -17,9 +17,9 @@ struct ResolveCase {
   std::string zone;
   Date date;
   TimeOfDay time;
-  int64_t seconds;     // expected instant
-  int32_t offset;      // offset in force at it
-  Date local_date;     // the moment's own local reading
+  int64_t seconds;  // expected instant
+  int32_t offset;   // offset in force at it
+  Date local_date;  // the moment's own local reading
   TimeOfDay local_time;
 };
 
@@ -43,26 +43,83 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ResolveCase{"Utc", "UTC", {2026, 1, 1}, hm(0, 0), 1767225600, 0, {2026, 1, 1}, hm(0, 0)},
         // Berlin, clocks forward 02:00 -> 03:00: the skipped hour moves to 03:00.
-        ResolveCase{"BerlinGapMiddle", "Europe/Berlin", {2026, 3, 29}, hm(2, 30), 1774746000, 7200, {2026, 3, 29}, hm(3, 0)},
-        ResolveCase{"BerlinGapStart", "Europe/Berlin", {2026, 3, 29}, hm(2, 0), 1774746000, 7200, {2026, 3, 29}, hm(3, 0)},
-        ResolveCase{"BerlinBeforeGap", "Europe/Berlin", {2026, 3, 29}, hm(1, 59), 1774745940, 3600, {2026, 3, 29}, hm(1, 59)},
-        ResolveCase{"BerlinGapEnd", "Europe/Berlin", {2026, 3, 29}, hm(3, 0), 1774746000, 7200, {2026, 3, 29}, hm(3, 0)},
+        ResolveCase{
+            "BerlinGapMiddle", "Europe/Berlin", {2026, 3, 29}, hm(2, 30), 1774746000, 7200, {2026, 3, 29}, hm(3, 0)},
+        ResolveCase{
+            "BerlinGapStart", "Europe/Berlin", {2026, 3, 29}, hm(2, 0), 1774746000, 7200, {2026, 3, 29}, hm(3, 0)},
+        ResolveCase{
+            "BerlinBeforeGap", "Europe/Berlin", {2026, 3, 29}, hm(1, 59), 1774745940, 3600, {2026, 3, 29}, hm(1, 59)},
+        ResolveCase{
+            "BerlinGapEnd", "Europe/Berlin", {2026, 3, 29}, hm(3, 0), 1774746000, 7200, {2026, 3, 29}, hm(3, 0)},
         // Berlin, clocks back 03:00 -> 02:00: the earlier of the two readings.
-        ResolveCase{"BerlinRepeatMiddle", "Europe/Berlin", {2026, 10, 25}, hm(2, 30), 1792888200, 7200, {2026, 10, 25}, hm(2, 30)},
-        ResolveCase{"BerlinRepeatStart", "Europe/Berlin", {2026, 10, 25}, hm(2, 0), 1792886400, 7200, {2026, 10, 25}, hm(2, 0)},
-        ResolveCase{"BerlinAfterRepeat", "Europe/Berlin", {2026, 10, 25}, hm(3, 0), 1792893600, 3600, {2026, 10, 25}, hm(3, 0)},
-        ResolveCase{"NewYorkGap", "America/New_York", {2026, 3, 8}, hm(2, 30), 1772953200, -4 * 3600, {2026, 3, 8}, hm(3, 0)},
-        ResolveCase{"NewYorkRepeat", "America/New_York", {2026, 11, 1}, hm(1, 30), 1793511000, -4 * 3600, {2026, 11, 1}, hm(1, 30)},
+        ResolveCase{"BerlinRepeatMiddle",
+                    "Europe/Berlin",
+                    {2026, 10, 25},
+                    hm(2, 30),
+                    1792888200,
+                    7200,
+                    {2026, 10, 25},
+                    hm(2, 30)},
+        ResolveCase{
+            "BerlinRepeatStart", "Europe/Berlin", {2026, 10, 25}, hm(2, 0), 1792886400, 7200, {2026, 10, 25}, hm(2, 0)},
+        ResolveCase{
+            "BerlinAfterRepeat", "Europe/Berlin", {2026, 10, 25}, hm(3, 0), 1792893600, 3600, {2026, 10, 25}, hm(3, 0)},
+        ResolveCase{
+            "NewYorkGap", "America/New_York", {2026, 3, 8}, hm(2, 30), 1772953200, -4 * 3600, {2026, 3, 8}, hm(3, 0)},
+        ResolveCase{"NewYorkRepeat",
+                    "America/New_York",
+                    {2026, 11, 1},
+                    hm(1, 30),
+                    1793511000,
+                    -4 * 3600,
+                    {2026, 11, 1},
+                    hm(1, 30)},
         // Lord Howe moves by half an hour.
-        ResolveCase{"LordHoweGap", "Australia/Lord_Howe", {2026, 10, 4}, hm(2, 15), 1791041400, 11 * 3600, {2026, 10, 4}, hm(2, 30)},
-        ResolveCase{"LordHoweRepeat", "Australia/Lord_Howe", {2026, 4, 5}, hm(1, 45), 1775313900, 11 * 3600, {2026, 4, 5}, hm(1, 45)},
+        ResolveCase{"LordHoweGap",
+                    "Australia/Lord_Howe",
+                    {2026, 10, 4},
+                    hm(2, 15),
+                    1791041400,
+                    11 * 3600,
+                    {2026, 10, 4},
+                    hm(2, 30)},
+        ResolveCase{"LordHoweRepeat",
+                    "Australia/Lord_Howe",
+                    {2026, 4, 5},
+                    hm(1, 45),
+                    1775313900,
+                    11 * 3600,
+                    {2026, 4, 5},
+                    hm(1, 45)},
         // Rules past 2037 come from the zone's rule string, not a table.
-        ResolveCase{"Berlin2040Gap", "Europe/Berlin", {2040, 3, 25}, hm(2, 30), 2216250000, 7200, {2040, 3, 25}, hm(3, 0)},
-        ResolveCase{"Berlin2040Repeat", "Europe/Berlin", {2040, 10, 28}, hm(2, 30), 2234997000, 7200, {2040, 10, 28}, hm(2, 30)},
+        ResolveCase{
+            "Berlin2040Gap", "Europe/Berlin", {2040, 3, 25}, hm(2, 30), 2216250000, 7200, {2040, 3, 25}, hm(3, 0)},
+        ResolveCase{"Berlin2040Repeat",
+                    "Europe/Berlin",
+                    {2040, 10, 28},
+                    hm(2, 30),
+                    2234997000,
+                    7200,
+                    {2040, 10, 28},
+                    hm(2, 30)},
         // Samoa skipped 30 December 2011 whole: 240 minutes reach the next day only from 20:00 on;
         // earlier readings fall back to the reading taken as UTC.
-        ResolveCase{"ApiaDayGapReached", "Pacific/Apia", {2011, 12, 30}, hm(20, 0), 1325239200, 14 * 3600, {2011, 12, 31}, hm(0, 0)},
-        ResolveCase{"ApiaDayGapFallback", "Pacific/Apia", {2011, 12, 30}, hm(19, 59), 1325275140, 14 * 3600, {2011, 12, 31}, hm(9, 59)}),
+        ResolveCase{"ApiaDayGapReached",
+                    "Pacific/Apia",
+                    {2011, 12, 30},
+                    hm(20, 0),
+                    1325239200,
+                    14 * 3600,
+                    {2011, 12, 31},
+                    hm(0, 0)},
+        ResolveCase{"ApiaDayGapFallback",
+                    "Pacific/Apia",
+                    {2011, 12, 30},
+                    hm(19, 59),
+                    1325275140,
+                    14 * 3600,
+                    {2011, 12, 31},
+                    hm(9, 59)}),
     [](const auto& p) { return p.param.name; });
 
 TEST(ResolveLocal, KeepsTheFraction) {
@@ -117,8 +174,12 @@ INSTANTIATE_TEST_SUITE_P(
         FromCase{"FirstOfRepeatedHour", "Europe/Berlin", {1792888200}, {2026, 10, 25}, hm(2, 30), 7200},
         FromCase{"SecondOfRepeatedHour", "Europe/Berlin", {1792891800}, {2026, 10, 25}, hm(2, 30), 3600},
         FromCase{"DateBehindUtc", "America/New_York", {1767236400}, {2025, 12, 31}, hm(22, 0), -5 * 3600},
-        FromCase{"Fraction", "Australia/Lord_Howe", {1791041400, 999'000'000}, {2026, 10, 4},
-                 TimeOfDay{2 * 3600 + 30 * 60, 999'000'000}, 11 * 3600},
+        FromCase{"Fraction",
+                 "Australia/Lord_Howe",
+                 {1791041400, 999'000'000},
+                 {2026, 10, 4},
+                 TimeOfDay{2 * 3600 + 30 * 60, 999'000'000},
+                 11 * 3600},
         FromCase{"BeforeEpoch", "UTC", {-1, 500'000'000}, {1969, 12, 31}, TimeOfDay{86399, 500'000'000}, 0},
         FromCase{"FirstSecondOfRange", "UTC", {-62135596800}, {1, 1, 1}, hm(0, 0), 0},
         FromCase{"LastSecondOfRange", "UTC", {253402300799}, {9999, 12, 31}, TimeOfDay{86399, 0}, 0},

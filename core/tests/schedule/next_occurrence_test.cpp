@@ -41,7 +41,9 @@ ReminderShape daily(std::vector<std::string> times) { return {"daily", std::move
 ReminderShape weekly(std::vector<std::string> times, std::vector<uint8_t> days) {
   return {"weekly", std::move(times), std::nullopt, std::move(days)};
 }
-ReminderShape once(std::string date, std::vector<std::string> times) { return {"once", std::move(times), std::move(date)}; }
+ReminderShape once(std::string date, std::vector<std::string> times) {
+  return {"once", std::move(times), std::move(date)};
+}
 ReminderShape interval(int64_t step, std::string start, std::string end) {
   return {"interval", {}, std::nullopt, {}, step, std::move(start), std::move(end)};
 }
@@ -92,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         NextCase{"WeeklyNoDays", kBerlin, weekly({"09:00"}, {}), {1794999600}, std::nullopt},
         // Interval 01:00-04:00 every 15 minutes across the spring gap, every 30 across autumn.
         NextCase{"IntervalIntoSpringGap", kBerlin, interval(15, "01:00", "04:00"), {1774745100}, 1774746000},
-        NextCase{"IntervalSpringFractionBefore", kBerlin, interval(15, "01:00", "04:00"), {1774745999, kHalf},
-                 1774746000},
+        NextCase{
+            "IntervalSpringFractionBefore", kBerlin, interval(15, "01:00", "04:00"), {1774745999, kHalf}, 1774746000},
         NextCase{"IntervalAfterSpringGap", kBerlin, interval(15, "01:00", "04:00"), {1774746000}, 1774746900},
         NextCase{"IntervalFirstPassOfRepeat", kBerlin, interval(30, "01:00", "04:00"), {1792888200}, 1792893600},
         NextCase{"IntervalSecondPassOfRepeat", kBerlin, interval(30, "01:00", "04:00"), {1792891800}, 1792893600},

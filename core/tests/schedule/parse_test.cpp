@@ -27,18 +27,18 @@ TEST_P(ParseHhmm, ReadsOrRejects) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ParseHhmm,
-    ::testing::Values(HhmmCase{"07:00", 7 * 3600}, HhmmCase{" 7:05", 7 * 3600 + 300}, HhmmCase{"7:5", 7 * 3600 + 300},
-                      HhmmCase{"9: 5", 9 * 3600 + 300}, HhmmCase{"\t09:\t05", 9 * 3600 + 300},
-                      HhmmCase{"00:00", 0}, HhmmCase{"23:59", 23 * 3600 + 59 * 60}, HhmmCase{"24:00", std::nullopt},
-                      HhmmCase{"-1:00", std::nullopt}, HhmmCase{"7:60", std::nullopt},
-                      HhmmCase{"12:60", std::nullopt}, HhmmCase{"12-30", std::nullopt},
-                      HhmmCase{"07:00:00", std::nullopt}, HhmmCase{"07:00 ", std::nullopt},
-                      HhmmCase{"007:00", std::nullopt}, HhmmCase{"07:000", std::nullopt},
-                      HhmmCase{":30", std::nullopt}, HhmmCase{"7:", std::nullopt}, HhmmCase{"", std::nullopt},
-                      HhmmCase{"+7:00", std::nullopt}, HhmmCase{"7 :00", std::nullopt},
-                      HhmmCase{"Seven", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Texts, ParseHhmm,
+                         ::testing::Values(HhmmCase{"07:00", 7 * 3600}, HhmmCase{" 7:05", 7 * 3600 + 300},
+                                           HhmmCase{"7:5", 7 * 3600 + 300}, HhmmCase{"9: 5", 9 * 3600 + 300},
+                                           HhmmCase{"\t09:\t05", 9 * 3600 + 300}, HhmmCase{"00:00", 0},
+                                           HhmmCase{"23:59", 23 * 3600 + 59 * 60}, HhmmCase{"24:00", std::nullopt},
+                                           HhmmCase{"-1:00", std::nullopt}, HhmmCase{"7:60", std::nullopt},
+                                           HhmmCase{"12:60", std::nullopt}, HhmmCase{"12-30", std::nullopt},
+                                           HhmmCase{"07:00:00", std::nullopt}, HhmmCase{"07:00 ", std::nullopt},
+                                           HhmmCase{"007:00", std::nullopt}, HhmmCase{"07:000", std::nullopt},
+                                           HhmmCase{":30", std::nullopt}, HhmmCase{"7:", std::nullopt},
+                                           HhmmCase{"", std::nullopt}, HhmmCase{"+7:00", std::nullopt},
+                                           HhmmCase{"7 :00", std::nullopt}, HhmmCase{"Seven", std::nullopt}));
 
 struct DateCase {
   std::string text;
@@ -86,9 +86,8 @@ TEST(CivilDate, DayCountsAndWeekdaysOfKnownDates) {
     int weekday;
   };
   const Known cases[] = {
-      {{1970, 1, 1}, 0, 3},          {{1969, 12, 31}, -1, 2},     {{2000, 3, 1}, 11017, 2},
-      {{2026, 3, 29}, 20541, 6},     {{2026, 11, 16}, 20773, 0}, {{1, 1, 1}, -719162, 0},
-      {{9999, 12, 31}, 2932896, 4},
+      {{1970, 1, 1}, 0, 3},       {{1969, 12, 31}, -1, 2}, {{2000, 3, 1}, 11017, 2},     {{2026, 3, 29}, 20541, 6},
+      {{2026, 11, 16}, 20773, 0}, {{1, 1, 1}, -719162, 0}, {{9999, 12, 31}, 2932896, 4},
   };
   for (const auto& k : cases) {
     EXPECT_EQ(k.date.to_days(), k.days) << format_date(k.date);

@@ -52,12 +52,21 @@ INSTANTIATE_TEST_SUITE_P(
         HoldCase{"OvernightAtMidnight", kBerlin, true, "22:00", "07:00", kNoPause, {1780351200}, true, 1780376400},
         HoldCase{"OvernightAtStart", kBerlin, true, "22:00", "07:00", kNoPause, {1780344000}, true, 1780376400},
         HoldCase{"OvernightLastSecond", kBerlin, true, "22:00", "07:00", kNoPause, {1780376399}, true, 1780376400},
-        HoldCase{"OvernightLastFraction", kBerlin, true, "22:00", "07:00", kNoPause, {1780376399, 999'999'999}, true,
+        HoldCase{"OvernightLastFraction",
+                 kBerlin,
+                 true,
+                 "22:00",
+                 "07:00",
+                 kNoPause,
+                 {1780376399, 999'999'999},
+                 true,
                  1780376400},
         HoldCase{"OvernightAtEnd", kBerlin, true, "22:00", "07:00", kNoPause, {1780376400}, false, 0},
-        HoldCase{"OvernightBeforeStart", kBerlin, true, "22:00", "07:00", kNoPause, {1780343999, 900'000'000}, false, 0},
+        HoldCase{
+            "OvernightBeforeStart", kBerlin, true, "22:00", "07:00", kNoPause, {1780343999, 900'000'000}, false, 0},
         HoldCase{"DaytimeAtStart", kBerlin, true, "13:00", "14:00", kNoPause, {1780398000}, true, 1780401600},
-        HoldCase{"DaytimeFractionBefore", kBerlin, true, "13:00", "14:00", kNoPause, {1780397999, 900'000'000}, false, 0},
+        HoldCase{
+            "DaytimeFractionBefore", kBerlin, true, "13:00", "14:00", kNoPause, {1780397999, 900'000'000}, false, 0},
         HoldCase{"DaytimeAtEnd", kBerlin, true, "13:00", "14:00", kNoPause, {1780401600}, false, 0},
         HoldCase{"StartEqualsEndNever", kBerlin, true, "22:00", "22:00", kNoPause, {1780344000}, false, 0},
         HoldCase{"StartEqualsEndLater", kBerlin, true, "22:00", "22:00", kNoPause, {1780347600}, false, 0},
@@ -68,9 +77,23 @@ INSTANTIATE_TEST_SUITE_P(
         HoldCase{"PauseOverOutsideQuiet", kBerlin, true, "22:00", "07:00", 1780300000, {1780308000}, false, 1780300000},
         HoldCase{"PausedOutsideQuiet", kBerlin, true, "22:00", "07:00", 1780387200, {1780308000}, true, 1780387200},
         HoldCase{"PausedQuietOff", kBerlin, false, "22:00", "07:00", 1780387200, {1780308000}, true, 1780387200},
-        HoldCase{"PauseEndsAtNow", kBerlin, false, "22:00", "07:00", 1780308000, {1780308000, 500'000'000}, false,
+        HoldCase{"PauseEndsAtNow",
+                 kBerlin,
+                 false,
+                 "22:00",
+                 "07:00",
+                 1780308000,
+                 {1780308000, 500'000'000},
+                 false,
                  1780308000},
-        HoldCase{"PauseEndsNextSecond", kBerlin, false, "22:00", "07:00", 1780308001, {1780308000, 999'999'999}, true,
+        HoldCase{"PauseEndsNextSecond",
+                 kBerlin,
+                 false,
+                 "22:00",
+                 "07:00",
+                 1780308001,
+                 {1780308000, 999'999'999},
+                 true,
                  1780308001},
         // In quiet hours and paused: the later end wins.
         HoldCase{"PauseEndsAfterQuiet", kBerlin, true, "22:00", "07:00", 1780387200, {1780347600}, true, 1780387200},
@@ -81,16 +104,16 @@ INSTANTIATE_TEST_SUITE_P(
         HoldCase{"BerlinSpringEndInGap", kBerlin, true, "01:00", "02:30", kNoPause, {1774744200}, true, 1774746000},
         // Berlin 2026-10-25 (03:00 -> 02:00): second 02:15 = 1792890900, second 02:30 = 1792891800, 07:00 = 1792908000.
         HoldCase{"BerlinAutumnOvernight", kBerlin, true, "22:00", "07:00", kNoPause, {1792891800}, true, 1792908000},
-        HoldCase{"BerlinAutumnEndOnSecondPass", kBerlin, true, "01:00", "02:30", kNoPause, {1792890900}, true,
-                 1792891800},
+        HoldCase{
+            "BerlinAutumnEndOnSecondPass", kBerlin, true, "01:00", "02:30", kNoPause, {1792890900}, true, 1792891800},
         HoldCase{"BerlinAutumnSecondPassAtEnd", kBerlin, true, "01:00", "02:30", kNoPause, {1792891800}, false, 0},
         // New York 2026-03-08 (02:00 -> 03:00): 03-07 23:30 = 1772944200, 03-08 07:00 = 1772967600.
         HoldCase{"NewYorkSpringOvernight", kNewYork, true, "22:00", "07:00", kNoPause, {1772944200}, true, 1772967600},
         // New York 2026-11-01 (02:00 -> 01:00): first 01:30 = 1793511000, second 01:15 = 1793513700,
         // second 01:30 = 1793514600, 00:30 = 1793507400.
         HoldCase{"NewYorkAutumnFirstPass", kNewYork, true, "22:00", "01:30", kNoPause, {1793507400}, true, 1793511000},
-        HoldCase{"NewYorkAutumnSecondPass", kNewYork, true, "22:00", "01:30", kNoPause, {1793513700}, true,
-                 1793514600}),
+        HoldCase{
+            "NewYorkAutumnSecondPass", kNewYork, true, "22:00", "01:30", kNoPause, {1793513700}, true, 1793514600}),
     [](const auto& p) { return p.param.name; });
 
 TEST(QuietOrPaused, FollowsTheZoneOfTheMoment) {

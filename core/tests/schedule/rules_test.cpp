@@ -25,10 +25,14 @@ Reminder reminder_of(const std::string& type) {
 TEST(RuleFromReminder, RecurrenceTextMustMatchExactly) {
   const Settings settings;
   const std::pair<std::string, std::optional<RecurrenceType>> cases[] = {
-      {"once", RecurrenceType::once},     {"daily", RecurrenceType::daily},
-      {"weekly", RecurrenceType::weekly}, {"interval", RecurrenceType::interval},
-      {"Daily", std::nullopt},            {" daily", std::nullopt},
-      {"daily ", std::nullopt},           {"", std::nullopt},
+      {"once", RecurrenceType::once},
+      {"daily", RecurrenceType::daily},
+      {"weekly", RecurrenceType::weekly},
+      {"interval", RecurrenceType::interval},
+      {"Daily", std::nullopt},
+      {" daily", std::nullopt},
+      {"daily ", std::nullopt},
+      {"", std::nullopt},
       {"monthly", std::nullopt},
   };
   for (const auto& [text, kind] : cases) {
@@ -132,8 +136,17 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"UnreadableOwnEnd", "interval", "10:00", "late", kNone, true, "09:00", "18:00", hm(9, 0), hm(18, 0),
                    kWeekdays},
         // Own days are kept when working hours apply.
-        WindowCase{"OwnDaysKept", "interval", std::nullopt, std::nullopt, {5, 6}, true, "09:00", "18:00", hm(9, 0),
-                   hm(18, 0), {5, 6}},
+        WindowCase{"OwnDaysKept",
+                   "interval",
+                   std::nullopt,
+                   std::nullopt,
+                   {5, 6},
+                   true,
+                   "09:00",
+                   "18:00",
+                   hm(9, 0),
+                   hm(18, 0),
+                   {5, 6}},
         // Working times out of order or unreadable: default window, working days still adopted.
         WindowCase{"WorkingReversed", "interval", std::nullopt, std::nullopt, kNone, true, "18:00", "09:00", hm(8, 0),
                    hm(20, 0), kWeekdays},

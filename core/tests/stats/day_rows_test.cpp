@@ -48,8 +48,7 @@ TEST_P(DayCount, IsClampedAndEndsWithToday) {
 
 INSTANTIATE_TEST_SUITE_P(Requests, DayCount,
                          ::testing::Values(CountCase{std::nullopt, 7}, CountCase{0, 1}, CountCase{-3, 1},
-                                           CountCase{1, 1}, CountCase{2, 2}, CountCase{60, 60},
-                                           CountCase{100, 60}));
+                                           CountCase{1, 1}, CountCase{2, 2}, CountCase{60, 60}, CountCase{100, 60}));
 
 TEST(StatsDays, RowsBelongToTheLocalDayTheyWereDueOnAcrossClockChanges) {
   ScopedTz tz("Europe/Berlin");
@@ -115,7 +114,8 @@ TEST(StatsWeek, ConsistencyOverTheLastSevenRows) {
   for (const auto& c : cases) {
     EngineDb f;
     int day = 0;
-    for (const char* st : c.statuses) f.add_history({.scheduled = local_at(kToday.plus_days(-day++), "09:00"), .status = st});
+    for (const char* st : c.statuses)
+      f.add_history({.scheduled = local_at(kToday.plus_days(-day++), "09:00"), .status = st});
     EXPECT_EQ(stats(f, std::nullopt, local_at(kToday, "20:00")).weekConsistency, c.consistency)
         << ::testing::PrintToString(c.statuses.size());
   }
@@ -155,8 +155,7 @@ TEST(StatsStreak, CountsBackFromTodayOrYesterday) {
     std::vector<int> done_days_ago;
     int64_t streak;
   };
-  const std::vector<Case> cases = {{{1, 2, 3}, 3},     {{0}, 1},         {{2, 3}, 0},
-                                   {{0, 1, 2}, 3},     {{0, 1, 3, 4}, 2}, {{}, 0}};
+  const std::vector<Case> cases = {{{1, 2, 3}, 3}, {{0}, 1}, {{2, 3}, 0}, {{0, 1, 2}, 3}, {{0, 1, 3, 4}, 2}, {{}, 0}};
   for (const auto& c : cases) {
     EngineDb f;
     for (int d : c.done_days_ago) {
@@ -173,7 +172,8 @@ TEST(StatsStreak, CountsBackFromTodayOrYesterday) {
 TEST(StatsStreak, StopsAfterAYearOfDays) {
   ScopedTz tz("Europe/Berlin");
   EngineDb f;
-  for (int d = 0; d <= 400; ++d) f.add_history({.scheduled = local_at(kToday.plus_days(-d), "09:00"), .status = "done"});
+  for (int d = 0; d <= 400; ++d)
+    f.add_history({.scheduled = local_at(kToday.plus_days(-d), "09:00"), .status = "done"});
   EXPECT_EQ(stats(f, 1, local_at(kToday, "12:00")).streakDays, 366);
 }
 
@@ -183,9 +183,9 @@ TEST(StatsByCategory, SevenLocalDaysMostDoneFirst) {
   for (int i = 0; i < 3; ++i) f.add_history({.scheduled = local_at(kToday.plus_days(-i), "09:00"), .category = 9});
   f.add_history({.scheduled = local_at(kToday.plus_days(-6), "00:00")});  // no category
   f.add_history({.scheduled = local_at(kToday.plus_days(-5), "00:00")});
-  f.add_history({.scheduled = local_at(kToday, "23:59"), .category = 4});  // due later today
+  f.add_history({.scheduled = local_at(kToday, "23:59"), .category = 4});                // due later today
   f.add_history({.scheduled = local_at(kToday.plus_days(-7), "23:59"), .category = 4});  // eight days ago
-  f.add_history({.scheduled = local_at(kToday.next(), "00:00"), .category = 4});          // tomorrow
+  f.add_history({.scheduled = local_at(kToday.next(), "00:00"), .category = 4});         // tomorrow
   f.add_history({.scheduled = local_at(kToday, "10:00"), .status = "missed", .category = 4});
   Stats s = stats(f, std::nullopt, local_at(kToday, "12:00"));
   const std::vector<CategoryDone> want = {{9, 3}, {std::nullopt, 2}, {4, 1}};

@@ -22,8 +22,7 @@ struct Today {
 };
 
 void PrintTo(const Today& t, std::ostream* os) {
-  *os << "{total " << t.total << ", done " << t.done << ", pending " << t.pending << ", percent " << t.percent
-      << "}";
+  *os << "{total " << t.total << ", done " << t.done << ", pending " << t.pending << ", percent " << t.percent << "}";
 }
 
 Today today(EngineDb& f, const char* now) {
@@ -69,9 +68,8 @@ TEST(TodayCountsByStatus, EachRowStatusCountsItsOwnWay) {
     const char* status;
     Today want;
   };
-  const std::vector<Case> cases = {{"done", {1, 1, 0, 100}},     {"shown", {1, 0, 1, 0}},
-                                   {"queued", {1, 0, 1, 0}},     {"snoozed", {1, 0, 1, 0}},
-                                   {"dismissed", {1, 0, 0, 0}},  {"missed", {1, 0, 0, 0}},
+  const std::vector<Case> cases = {{"done", {1, 1, 0, 100}},     {"shown", {1, 0, 1, 0}},     {"queued", {1, 0, 1, 0}},
+                                   {"snoozed", {1, 0, 1, 0}},    {"dismissed", {1, 0, 0, 0}}, {"missed", {1, 0, 0, 0}},
                                    {"suppressed", {0, 0, 0, 0}}, {"odd", {1, 0, 0, 0}}};
   for (const auto& c : cases) {
     EngineDb f;
@@ -100,8 +98,16 @@ TEST(Rounding, HalfUpAndZeroForNothing) {
   struct Case {
     int64_t count, whole, want;
   };
-  for (const auto& c : std::vector<Case>{{1, 8, 13}, {1, 3, 33}, {2, 3, 67}, {1, 2, 50}, {3, 4, 75},
-                                         {0, 5, 0},  {5, 5, 100}, {0, 0, 0}, {3, -1, 0}, {1, 200, 1},
+  for (const auto& c : std::vector<Case>{{1, 8, 13},
+                                         {1, 3, 33},
+                                         {2, 3, 67},
+                                         {1, 2, 50},
+                                         {3, 4, 75},
+                                         {0, 5, 0},
+                                         {5, 5, 100},
+                                         {0, 0, 0},
+                                         {3, -1, 0},
+                                         {1, 200, 1},
                                          {1, 201, 0}})
     EXPECT_EQ(rounded_percent(c.count, c.whole), c.want) << c.count << "/" << c.whole;
 }

@@ -82,14 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveCase{repeat("\xF0\x9F\x8C\xBF", 41), "star", "sky", kName},
                       SaveCase{"   ", "star", "sky", kName},
                       SaveCase{"\xC2\xA0\xC2\xA0", "star", "sky", kName},  // only no-break spaces
-                      SaveCase{"Water", "graduation-cap", "sky", nullptr},
-                      SaveCase{"Water", "h2o", "sky", nullptr},
-                      SaveCase{"Water", "", "sky", kStyle},
-                      SaveCase{"Water", "Star", "sky", kStyle},
-                      SaveCase{"Water", repeat("a", 41), "sky", kStyle},
-                      SaveCase{"Water", "star", "sky2", kStyle},
-                      SaveCase{"Water", "star", "", kStyle},
-                      SaveCase{"Water", "star", "sky blue", kStyle},
+                      SaveCase{"Water", "graduation-cap", "sky", nullptr}, SaveCase{"Water", "h2o", "sky", nullptr},
+                      SaveCase{"Water", "", "sky", kStyle}, SaveCase{"Water", "Star", "sky", kStyle},
+                      SaveCase{"Water", repeat("a", 41), "sky", kStyle}, SaveCase{"Water", "star", "sky2", kStyle},
+                      SaveCase{"Water", "star", "", kStyle}, SaveCase{"Water", "star", "sky blue", kStyle},
                       // the name is checked before the icon
                       SaveCase{"", "", "", kName}));
 

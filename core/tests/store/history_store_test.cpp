@@ -13,9 +13,12 @@ class HistoryStoreTest : public StoreTest {
  protected:
   void SetUp() override {
     StoreTest::SetUp();
-    exec("INSERT INTO categories (id, name, icon, gradient_id, created_at) VALUES (3, 'Hydration', 'droplet', 'sky', 50)");
-    exec("INSERT INTO reminders (id, title, category_id, recurrence_type, created_at, updated_at) "
-         "VALUES (10, 'Water', 3, 'daily', 40, 40), (11, 'Walk', NULL, 'daily', 60, 60)");
+    exec(
+        "INSERT INTO categories (id, name, icon, gradient_id, created_at) VALUES (3, 'Hydration', 'droplet', 'sky', "
+        "50)");
+    exec(
+        "INSERT INTO reminders (id, title, category_id, recurrence_type, created_at, updated_at) "
+        "VALUES (10, 'Water', 3, 'daily', 40, 40), (11, 'Walk', NULL, 'daily', 60, 60)");
     water_.id = 10;
     water_.title = "Water";
     water_.categoryId = 3;
@@ -117,8 +120,9 @@ TEST_F(HistoryStoreTest, RowsOfADeletedReminderStillRead) {
 
 TEST_F(HistoryStoreTest, AnUnreadableRowFailsTheWholeRange) {
   ASSERT_TRUE(insert_history(db(), water_, 900, HistoryStatus::Done).ok());
-  exec("INSERT INTO reminder_history (reminder_id, title, scheduled_at, snooze_count, status) "
-       "VALUES (11, 'Walk', 950, 'twice', 'done')");
+  exec(
+      "INSERT INTO reminder_history (reminder_id, title, scheduled_at, snooze_count, status) "
+      "VALUES (11, 'Walk', 950, 'twice', 'done')");
   auto rows = history_between(db(), 0, 1000);
   ASSERT_FALSE(rows.ok());
   EXPECT_NE(rows.error().find("snooze_count"), std::string::npos) << rows.error();
@@ -126,8 +130,9 @@ TEST_F(HistoryStoreTest, AnUnreadableRowFailsTheWholeRange) {
 }
 
 TEST_F(HistoryStoreTest, FocusSessionsByEndInAHalfOpenRange) {
-  exec("INSERT INTO focus_sessions (kind, started_at, ended_at, planned_minutes, completed) VALUES "
-       "('focus', 0, 100, 25, 1), ('short_break', 100, 200, 5, 0), ('long_break', 200, 300, 15, 7)");
+  exec(
+      "INSERT INTO focus_sessions (kind, started_at, ended_at, planned_minutes, completed) VALUES "
+      "('focus', 0, 100, 25, 1), ('short_break', 100, 200, 5, 0), ('long_break', 200, 300, 15, 7)");
   auto s = focus_sessions_between(db(), 100, 300);
   ASSERT_TRUE(s.ok()) << s.error();
   ASSERT_EQ(s->size(), 2u);

@@ -187,9 +187,10 @@ TEST_F(ReminderStoreTest, SnoozedUntilIsTheLatestOfTheSnoozedRowsOnly) {
 }
 
 TEST_F(ReminderStoreTest, ListPutsEnabledFirstThenOldestFirst) {
-  exec("INSERT INTO reminders (id, title, recurrence_type, enabled, created_at, updated_at) VALUES "
-       "(1, 'a', 'daily', 0, 10, 10), (2, 'b', 'daily', 1, 30, 30), (3, 'c', 'daily', 1, 20, 20), "
-       "(4, 'd', 'daily', 0, 5, 5)");
+  exec(
+      "INSERT INTO reminders (id, title, recurrence_type, enabled, created_at, updated_at) VALUES "
+      "(1, 'a', 'daily', 0, 10, 10), (2, 'b', 'daily', 1, 30, 30), (3, 'c', 'daily', 1, 20, 20), "
+      "(4, 'd', 'daily', 0, 5, 5)");
   auto list = db_list_reminders(db());
   ASSERT_TRUE(list.ok()) << list.error();
   std::vector<int64_t> ids;
@@ -219,8 +220,9 @@ TEST_F(ReminderStoreTest, UnreadableStoredListsReadAsEmpty) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.times + std::string(" / ") + c.days);
     exec("DELETE FROM reminders");
-    auto st = Stmt::prepare(db(), "INSERT INTO reminders (id, title, recurrence_type, scheduled_times, "
-                                  "recurrence_days, created_at, updated_at) VALUES (1, 't', 'daily', ?1, ?2, 0, 0)");
+    auto st = Stmt::prepare(db(),
+                            "INSERT INTO reminders (id, title, recurrence_type, scheduled_times, "
+                            "recurrence_days, created_at, updated_at) VALUES (1, 't', 'daily', ?1, ?2, 0, 0)");
     ASSERT_TRUE(st.ok());
     st->bind(1, c.times).bind(2, c.days);
     ASSERT_TRUE(st->run().ok());
@@ -231,8 +233,9 @@ TEST_F(ReminderStoreTest, UnreadableStoredListsReadAsEmpty) {
 }
 
 TEST_F(ReminderStoreTest, AColumnOfTheWrongKindFailsTheRead) {
-  exec("INSERT INTO reminders (id, title, recurrence_type, created_at, updated_at) VALUES "
-       "(1, 'fine', 'daily', 0, 0), (2, 'bad', 'daily', 0, 'yesterday')");
+  exec(
+      "INSERT INTO reminders (id, title, recurrence_type, created_at, updated_at) VALUES "
+      "(1, 'fine', 'daily', 0, 0), (2, 'bad', 'daily', 0, 'yesterday')");
   auto list = db_list_reminders(db());
   ASSERT_FALSE(list.ok());
   EXPECT_NE(list.error().find("updated_at"), std::string::npos) << list.error();

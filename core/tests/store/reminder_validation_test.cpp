@@ -67,26 +67,56 @@ const ValidationCase kCases[] = {
     {"Description500", "daily", [](auto& in) { in.description = repeat("d", 500); }, nullptr},
     {"Description501", "daily", [](auto& in) { in.description = repeat("d", 501); },
      "Keep the description under 500 characters."},
-    {"TitleBeforeDescription", "daily", [](auto& in) { in.title = ""; in.description = repeat("d", 501); }, kNoTitle},
+    {"TitleBeforeDescription", "daily",
+     [](auto& in) {
+       in.title = "";
+       in.description = repeat("d", 501);
+     },
+     kNoTitle},
     {"KindCapitalised", "daily", [](auto& in) { in.recurrenceType = "Daily"; }, "Unknown repeat type."},
     {"KindPadded", "daily", [](auto& in) { in.recurrenceType = " daily"; }, "Unknown repeat type."},
     {"DateOfSpaces", "once", [](auto& in) { in.scheduledDate = "   "; }, "Pick a date for a one-time reminder."},
     {"DateMonth13", "once", [](auto& in) { in.scheduledDate = "2026-13-01"; }, kDate},
     {"DateDotted", "once", [](auto& in) { in.scheduledDate = "20.11.2026"; }, kDate},
-    {"DateBeforeKindChecks", "once", [](auto& in) { in.scheduledDate = "x"; in.scheduledTimes = {}; }, kDate},
+    {"DateBeforeKindChecks", "once",
+     [](auto& in) {
+       in.scheduledDate = "x";
+       in.scheduledTimes = {};
+     },
+     kDate},
     {"DateShort", "once", [](auto& in) { in.scheduledDate = "2026-1-5"; }, nullptr},
-    {"FirstBadTimeNamed", "daily", [](auto& in) { in.scheduledTimes = {"08:00", "25:00", "7pm"}; },
+    {"FirstBadTimeNamed", "daily",
+     [](auto& in) {
+       in.scheduledTimes = {"08:00", "25:00", "7pm"};
+     },
      "\"25:00\" is not a valid time."},
     {"BadTimeAsSent", "daily", [](auto& in) { in.scheduledTimes = {" 9:00 "}; }, "\" 9:00 \" is not a valid time."},
-    {"TimesBeforeKind", "weekly", [](auto& in) { in.scheduledTimes = {"x"}; in.recurrenceDays = {}; },
+    {"TimesBeforeKind", "weekly",
+     [](auto& in) {
+       in.scheduledTimes = {"x"};
+       in.recurrenceDays = {};
+     },
      "\"x\" is not a valid time."},
     {"OnceNoTimes", "once", [](auto& in) { in.scheduledTimes = {}; }, kTime},
     {"DailyNoTimes", "daily", [](auto& in) { in.scheduledTimes = {}; }, kTime},
-    {"WeeklyNoTimesNoDays", "weekly", [](auto& in) { in.scheduledTimes = {}; in.recurrenceDays = {}; }, kTime},
+    {"WeeklyNoTimesNoDays", "weekly",
+     [](auto& in) {
+       in.scheduledTimes = {};
+       in.recurrenceDays = {};
+     },
+     kTime},
     {"WeeklyNoDays", "weekly", [](auto& in) { in.recurrenceDays = {}; }, "Pick at least one day of the week."},
-    {"WeeklyOnlyDaysAbove6", "weekly", [](auto& in) { in.recurrenceDays = {7, 9}; },
+    {"WeeklyOnlyDaysAbove6", "weekly",
+     [](auto& in) {
+       in.recurrenceDays = {7, 9};
+     },
      "Pick at least one day of the week."},
-    {"DailyIgnoresBadInterval", "daily", [](auto& in) { in.intervalMinutes = 1; in.windowStart = "x"; }, nullptr},
+    {"DailyIgnoresBadInterval", "daily",
+     [](auto& in) {
+       in.intervalMinutes = 1;
+       in.windowStart = "x";
+     },
+     nullptr},
     {"IntervalAbsent", "interval", [](auto& in) { in.intervalMinutes.reset(); }, kInterval},
     {"Interval4", "interval", [](auto& in) { in.intervalMinutes = 4; }, kInterval},
     {"Interval5", "interval", [](auto& in) { in.intervalMinutes = 5; }, nullptr},
@@ -94,11 +124,36 @@ const ValidationCase kCases[] = {
     {"Interval721", "interval", [](auto& in) { in.intervalMinutes = 721; }, kInterval},
     {"OnlyStart", "interval", [](auto& in) { in.windowStart = "09:00"; }, kWindow},
     {"OnlyEnd", "interval", [](auto& in) { in.windowEnd = "17:00"; }, kWindow},
-    {"EmptyStart", "interval", [](auto& in) { in.windowStart = ""; in.windowEnd = "17:00"; }, "Invalid start time."},
-    {"BadEnd", "interval", [](auto& in) { in.windowStart = "09:00"; in.windowEnd = "17:60"; }, "Invalid end time."},
-    {"EmptyWindow", "interval", [](auto& in) { in.windowStart = "09:00"; in.windowEnd = "09:00"; }, kOrder},
-    {"WindowBackwards", "interval", [](auto& in) { in.windowStart = "22:00"; in.windowEnd = "06:00"; }, kOrder},
-    {"WindowOneMinute", "interval", [](auto& in) { in.windowStart = "9:00"; in.windowEnd = "9:1"; }, nullptr},
+    {"EmptyStart", "interval",
+     [](auto& in) {
+       in.windowStart = "";
+       in.windowEnd = "17:00";
+     },
+     "Invalid start time."},
+    {"BadEnd", "interval",
+     [](auto& in) {
+       in.windowStart = "09:00";
+       in.windowEnd = "17:60";
+     },
+     "Invalid end time."},
+    {"EmptyWindow", "interval",
+     [](auto& in) {
+       in.windowStart = "09:00";
+       in.windowEnd = "09:00";
+     },
+     kOrder},
+    {"WindowBackwards", "interval",
+     [](auto& in) {
+       in.windowStart = "22:00";
+       in.windowEnd = "06:00";
+     },
+     kOrder},
+    {"WindowOneMinute", "interval",
+     [](auto& in) {
+       in.windowStart = "9:00";
+       in.windowEnd = "9:1";
+     },
+     nullptr},
     {"GradientCapital", "daily", [](auto& in) { in.gradientId = "Sky"; }, "Unknown gradient."},
     {"GradientDigit", "daily", [](auto& in) { in.gradientId = "sky2"; }, "Unknown gradient."},
     {"GradientEmpty", "daily", [](auto& in) { in.gradientId = ""; }, nullptr},
@@ -106,7 +161,12 @@ const ValidationCase kCases[] = {
     {"IconDigit", "daily", [](auto& in) { in.icon = "h2o"; }, kIcon},
     {"Icon41", "daily", [](auto& in) { in.icon = repeat("a", 41); }, kIcon},
     {"IconHyphenated", "daily", [](auto& in) { in.icon = "person-standing"; }, nullptr},
-    {"GradientBeforeIcon", "daily", [](auto& in) { in.gradientId = "X"; in.icon = ""; }, "Unknown gradient."},
+    {"GradientBeforeIcon", "daily",
+     [](auto& in) {
+       in.gradientId = "X";
+       in.icon = "";
+     },
+     "Unknown gradient."},
     {"Snooze0", "daily", [](auto& in) { in.snoozeDuration = 0; }, kSnooze},
     {"Snooze1", "daily", [](auto& in) { in.snoozeDuration = 1; }, nullptr},
     {"Snooze240", "daily", [](auto& in) { in.snoozeDuration = 240; }, nullptr},

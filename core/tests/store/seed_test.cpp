@@ -108,11 +108,10 @@ TEST_F(SeedTest, EmptiedTablesAreSeededAgainWithTheSameIds) {
 // An interrupted first start must not leave categories behind: a later start would then
 // skip seeding for good and the welcome and the samples would be lost.
 TEST_F(SeedTest, AFailureHalfWayLeavesNothingBehind) {
-  for (const char* trigger :
-       {"CREATE TRIGGER fail BEFORE INSERT ON reminders WHEN NEW.title = 'Check your posture' "
-        "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END",
-        "CREATE TRIGGER fail BEFORE INSERT ON settings WHEN NEW.key = 'welcomeShown' "
-        "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END"}) {
+  for (const char* trigger : {"CREATE TRIGGER fail BEFORE INSERT ON reminders WHEN NEW.title = 'Check your posture' "
+                              "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END",
+                              "CREATE TRIGGER fail BEFORE INSERT ON settings WHEN NEW.key = 'welcomeShown' "
+                              "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END"}) {
     SCOPED_TRACE(trigger);
     exec(trigger);
     auto r = seed_defaults(db(), 1);

@@ -1,9 +1,9 @@
 #include "test_support.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <sstream>
-#include <ctime>
 #include <stdexcept>
 
 namespace ilvane::testing {

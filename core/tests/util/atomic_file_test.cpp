@@ -133,8 +133,8 @@ TEST(AtomicFile, FailureReportsTheSystemMessageAndLeavesNoTemporaryFile) {
     TempDir dir;
     fs::permissions(dir.path(), fs::perms::others_exec, fs::perm_options::add);
     fs::create_directory(dir.path() / "locked");
-    fs::permissions(dir.path() / "locked", fs::perms::owner_read | fs::perms::owner_exec |
-                                               fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir.path() / "locked",
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
     const std::string error = write_without_privilege(dir.path() / "locked" / "target");
     fs::permissions(dir.path() / "locked", fs::perms::owner_all);
     EXPECT_EQ(error, "Permission denied");

@@ -29,11 +29,10 @@ TEST_P(RealText, ShortestRoundTripInTheFixedLayout) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RealText,
-    ::testing::Values(RealCase{1, "1.0"}, RealCase{812, "812.0"}, RealCase{0.5, "0.5"},
-                      RealCase{1e16, "1e16"}, RealCase{1e-7, "1e-7"}, RealCase{1e15, "1000000000000000.0"},
-                      RealCase{1e-5, "0.00001"}, RealCase{1.5e-7, "1.5e-7"}, RealCase{-2.25, "-2.25"},
-                      RealCase{0.1, "0.1"}, RealCase{0.0, "0.0"}, RealCase{123456.789, "123456.789"},
-                      RealCase{1.7976931348623157e308, "1.7976931348623157e308"},
+    ::testing::Values(RealCase{1, "1.0"}, RealCase{812, "812.0"}, RealCase{0.5, "0.5"}, RealCase{1e16, "1e16"},
+                      RealCase{1e-7, "1e-7"}, RealCase{1e15, "1000000000000000.0"}, RealCase{1e-5, "0.00001"},
+                      RealCase{1.5e-7, "1.5e-7"}, RealCase{-2.25, "-2.25"}, RealCase{0.1, "0.1"}, RealCase{0.0, "0.0"},
+                      RealCase{123456.789, "123456.789"}, RealCase{1.7976931348623157e308, "1.7976931348623157e308"},
                       RealCase{5e-324, "5e-324"}, RealCase{1234567890123456.7, "1234567890123456.8"},
                       RealCase{std::numeric_limits<double>::infinity(), "null"},
                       RealCase{std::numeric_limits<double>::quiet_NaN(), "null"}));

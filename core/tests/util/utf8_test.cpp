@@ -30,7 +30,7 @@ TEST(Utf8, RepairsEachInvalidByteAndKeepsValidText) {
   const Case cases[] = {
       {"h\u00e9llo\U0001F33F", "h\u00e9llo\U0001F33F"},
       {"\xFF", "\uFFFD"},
-      {"a\xC3(b", "a\uFFFD(b"},                   // a lead byte without its continuation
+      {"a\xC3(b", "a\uFFFD(b"},                  // a lead byte without its continuation
       {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},    // a surrogate
       {"x\xF0\x9F\x8C", "x\uFFFD\uFFFD\uFFFD"},  // cut short at the end
   };

@@ -18,8 +18,7 @@ std::optional<HttpFailure> FakeHttpClient::send(const HttpRequest& request, cons
     std::lock_guard lock(mu_);
     requests_.push_back(request);
     auto it = routes_.find(request.url);
-    if (it == routes_.end())
-      return HttpFailure{HttpFailure::Kind::Network, "Could not resolve host", 0};
+    if (it == routes_.end()) return HttpFailure{HttpFailure::Kind::Network, "Could not resolve host", 0};
     route = it->second;
   }
   if (route.on_request) route.on_request();

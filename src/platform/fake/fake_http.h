@@ -15,8 +15,8 @@ class FakeHttpClient : public HttpClient {
  public:
   struct Route {
     std::string body;
-    size_t piece = 0;             // bytes per piece; 0: the whole body at once
-    bool announce_total = true;   // whether the sink is told the total length
+    size_t piece = 0;                    // bytes per piece; 0: the whole body at once
+    bool announce_total = true;          // whether the sink is told the total length
     std::optional<HttpFailure> failure;  // answer with this failure instead of the body
     // Runs on the requesting thread before the answer (a test may block here).
     std::function<void()> on_request;

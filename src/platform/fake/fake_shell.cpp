@@ -136,39 +136,34 @@ bool FakeShell::has_window(std::string_view label) {
   return find(label) != nullptr;
 }
 
-#define FAKE_WINDOW_OP(op, label, body)                                  \
-  std::lock_guard lock(mu_);                                             \
-  record(format("{} {}", op, label));                               \
-  if (auto f = take_failure(op); !f) return f;                           \
-  Window* w = find(label);                                               \
-  if (!w) return err(not_found(label));                                  \
-  body;                                                                  \
+#define FAKE_WINDOW_OP(op, label, body)        \
+  std::lock_guard lock(mu_);                   \
+  record(format("{} {}", op, label));          \
+  if (auto f = take_failure(op); !f) return f; \
+  Window* w = find(label);                     \
+  if (!w) return err(not_found(label));        \
+  body;                                        \
   return {};
 
-Status FakeShell::show_window(std::string_view label) {
-  FAKE_WINDOW_OP("show_window", label, {
-    w->visible = true;
-    w->focused = w->desc.focusable && w->desc.focus;
-  })
-}
+Status FakeShell::show_window(std::string_view label){FAKE_WINDOW_OP("show_window", label,
+                                                                     {
+                                                                       w->visible = true;
+                                                                       w->focused = w->desc.focusable && w->desc.focus;
+                                                                     })}
 
-Status FakeShell::hide_window(std::string_view label) {
-  FAKE_WINDOW_OP("hide_window", label, {
-    w->visible = false;
-    w->focused = false;
-  })
-}
+Status FakeShell::hide_window(std::string_view label){FAKE_WINDOW_OP("hide_window", label,
+                                                                     {
+                                                                       w->visible = false;
+                                                                       w->focused = false;
+                                                                     })}
 
-Status FakeShell::unminimize_window(std::string_view label) {
-  FAKE_WINDOW_OP("unminimize_window", label, w->minimized = false)
-}
+Status FakeShell::unminimize_window(std::string_view label){
+    FAKE_WINDOW_OP("unminimize_window", label, w->minimized = false)}
 
-Status FakeShell::focus_window(std::string_view label) {
-  FAKE_WINDOW_OP("focus_window", label, {
-    if (w->desc.focusable) w->focused = true;
-  })
-}
-
+Status FakeShell::focus_window(std::string_view label){FAKE_WINDOW_OP("focus_window", label,
+                                                                      {
+                                                                        if (w->desc.focusable) w->focused = true;
+                                                                      })}
 #undef FAKE_WINDOW_OP
 
 Status FakeShell::close_window(std::string_view label) {
@@ -564,7 +559,8 @@ std::shared_ptr<const FakeShell::Answer> FakeShell::invoke(std::string window, s
     handler = command_handler_;
   }
   const std::string name = command;
-  const bool handled = handler && handler(Invocation{std::move(window), std::move(command), std::move(args_json), reply});
+  const bool handled =
+      handler && handler(Invocation{std::move(window), std::move(command), std::move(args_json), reply});
   if (!handled) reply->reject(format("Command {} not found", name));
   return answer;
 }

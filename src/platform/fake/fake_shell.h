@@ -76,8 +76,7 @@ class FakeShell : public Shell {
   std::optional<Monitor> monitor_at(Point physical) override;
   Result<PointF> cursor_position() override;
 
-  Status emit(std::string_view name, std::string_view payload_json,
-              std::string_view target = kAllWindows) override;
+  Status emit(std::string_view name, std::string_view payload_json, std::string_view target = kAllWindows) override;
 
   void set_command_handler(CommandHandler handler) override;
   void set_window_event_handler(std::function<void(const WindowEvent&)> handler) override;

@@ -118,9 +118,8 @@ std::string bridge_script_hash() {
 }
 
 void install_bridge(GtkShell*, WebKitUserContentManager* content) {
-  WebKitUserScript* script =
-      webkit_user_script_new(bridge_script().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  WebKitUserScript* script = webkit_user_script_new(bridge_script().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "ilvane", nullptr);
@@ -156,9 +155,12 @@ void GtkShell::handle_script_message(Win* win, JSCValue* message, WebKitScriptMe
 
   // The few window operations the pages may ask of the shell itself.
   if (cmd.starts_with("shell:")) {
-    if (cmd == "shell:start-drag") start_drag(win, reply);
-    else if (cmd == "shell:popup-menu") popup_menu(win, args, reply);
-    else reply->reject("Command " + cmd + " not allowed");
+    if (cmd == "shell:start-drag")
+      start_drag(win, reply);
+    else if (cmd == "shell:popup-menu")
+      popup_menu(win, args, reply);
+    else
+      reply->reject("Command " + cmd + " not allowed");
     return;
   }
 

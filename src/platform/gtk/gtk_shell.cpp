@@ -32,8 +32,8 @@ void GtkShell::init_web_context() {
   const std::string data_dir = std::string(g_get_user_data_dir()) + "/" + options_.app_id + "/webkit";
   const std::string cache_dir = std::string(g_get_user_cache_dir()) + "/" + options_.app_id + "/webkit";
   // A persistent data manager keeps the pages' local storage between runs.
-  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
-      "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);
+  WebKitWebsiteDataManager* data = webkit_website_data_manager_new("base-data-directory", data_dir.c_str(),
+                                                                   "base-cache-directory", cache_dir.c_str(), nullptr);
   context_ = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
   webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
@@ -165,8 +165,8 @@ Status GtkShell::emit_on_main(std::string_view name, std::string_view payload_js
   script += payload_json.empty() ? std::string_view("null") : payload_json;
   script += ");";
   auto send = [&](Win& w) {
-    webkit_web_view_evaluate_javascript(w.view, script.c_str(), static_cast<gssize>(script.size()), nullptr,
-                                        nullptr, nullptr, nullptr, nullptr);
+    webkit_web_view_evaluate_javascript(w.view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
   };
   if (target.empty()) {
     for (auto& [label, w] : windows_) send(*w);

@@ -1,10 +1,9 @@
-#include <libayatana-appindicator/app-indicator.h>
 #include <glib/gstdio.h>
+#include <libayatana-appindicator/app-indicator.h>
 
 #include "platform/gtk/gtk_shell.h"
 
 namespace ilvane {
-
 
 Status GtkShell::create_tray(const TrayDesc& desc) {
   return on_main([&]() -> Status {

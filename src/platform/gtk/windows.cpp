@@ -29,8 +29,10 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
       auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
       WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(nav);
       WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-      if (is_page_uri(webkit_uri_request_get_uri(request))) webkit_policy_decision_use(decision);
-      else webkit_policy_decision_ignore(decision);
+      if (is_page_uri(webkit_uri_request_get_uri(request)))
+        webkit_policy_decision_use(decision);
+      else
+        webkit_policy_decision_ignore(decision);
       return TRUE;
     }
     case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
@@ -181,17 +183,18 @@ Status GtkShell::create_window_on_main(const WindowDesc& desc) {
                    win.get());
 
   // The pop-up rings a chime without a click first.
-  WebKitWebsitePolicies* policies = webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
+  WebKitWebsitePolicies* policies =
+      webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
 
   // All views share one web process.
   WebKitWebView* related = windows_.empty() ? nullptr : windows_.begin()->second->view;
   const gboolean automated = options_.automation;
-  gpointer view_obj = related ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "settings", settings,
-                                             "user-content-manager", win->content, "website-policies", policies,
-                                             "is-controlled-by-automation", automated, nullptr)
-                              : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "settings", settings,
-                                             "user-content-manager", win->content, "website-policies", policies,
-                                             "is-controlled-by-automation", automated, nullptr);
+  gpointer view_obj =
+      related
+          ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "settings", settings, "user-content-manager",
+                         win->content, "website-policies", policies, "is-controlled-by-automation", automated, nullptr)
+          : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "settings", settings, "user-content-manager",
+                         win->content, "website-policies", policies, "is-controlled-by-automation", automated, nullptr);
   g_object_unref(settings);
   g_object_unref(policies);
   win->view = WEBKIT_WEB_VIEW(view_obj);
@@ -265,12 +268,12 @@ bool GtkShell::has_window(std::string_view label) {
   return on_main([&] { return find(label) != nullptr; });
 }
 
-#define GTK_WINDOW_OP(body)                                     \
-  return on_main([&]() -> Status {                              \
-    Win* win = find(label);                                     \
-    if (!win) return err(not_found(label));                     \
-    body;                                                       \
-    return {};                                                  \
+#define GTK_WINDOW_OP(body)                 \
+  return on_main([&]() -> Status {          \
+    Win* win = find(label);                 \
+    if (!win) return err(not_found(label)); \
+    body;                                   \
+    return {};                              \
   })
 
 Status GtkShell::show_window(std::string_view label) { GTK_WINDOW_OP(gtk_widget_show(win->window)); }
@@ -303,8 +306,8 @@ Status GtkShell::set_window_position(std::string_view label, Point p) {
 }
 
 Status GtkShell::set_window_logical_position(std::string_view label, double x, double y) {
-  GTK_WINDOW_OP(gtk_window_move(GTK_WINDOW(win->window), static_cast<int>(std::lround(x)),
-                                static_cast<int>(std::lround(y))));
+  GTK_WINDOW_OP(
+      gtk_window_move(GTK_WINDOW(win->window), static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))));
 }
 
 Status GtkShell::set_window_size(std::string_view label, Size size) {
@@ -312,8 +315,10 @@ Status GtkShell::set_window_size(std::string_view label, Size size) {
     const int s = scale_of(win->window);
     const int w = std::max(to_logical(size.width, s), 1);
     const int h = std::max(to_logical(size.height, s), 1);
-    if (gtk_window_get_resizable(GTK_WINDOW(win->window))) gtk_window_resize(GTK_WINDOW(win->window), w, h);
-    else gtk_widget_set_size_request(win->window, w, h);
+    if (gtk_window_get_resizable(GTK_WINDOW(win->window)))
+      gtk_window_resize(GTK_WINDOW(win->window), w, h);
+    else
+      gtk_widget_set_size_request(win->window, w, h);
   });
 }
 

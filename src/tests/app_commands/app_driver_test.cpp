@@ -44,8 +44,9 @@ TEST_F(DriverTest, CrashNotesAreReadAsTextAndClearedWithoutComplaint) {
   std::filesystem::remove(notes);
   EXPECT_EQ(ok("crash_notes"), "");
 
-  const std::string text = "2026-11-20 11:00:00 Ilvane 1.0 on Linux x86_64: the previous run ended unexpectedly\n"
-                           "caf\xC3\xA9 \"quoted\"\n";
+  const std::string text =
+      "2026-11-20 11:00:00 Ilvane 1.0 on Linux x86_64: the previous run ended unexpectedly\n"
+      "caf\xC3\xA9 \"quoted\"\n";
   write_file(notes, text);
   EXPECT_EQ(ok("crash_notes"), text);
 

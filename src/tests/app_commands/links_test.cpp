@@ -26,8 +26,7 @@ TEST(PercentEncode, KeepsUnreservedAsciiAndEncodesEveryOtherByte) {
   };
   for (auto c : {Case{"Ilvane feedback", "Ilvane%20feedback"}, Case{"+", "%2B"}, Case{"\n", "%0A"},
                  Case{"\xC3\xA9", "%C3%A9"}, Case{"AZaz09-._~", "AZaz09-._~"},
-                 Case{"a@b.example?x=1&y", "a%40b.example%3Fx%3D1%26y"}, Case{"", ""},
-                 Case{"\xFF", "%FF"}}) {
+                 Case{"a@b.example?x=1&y", "a%40b.example%3Fx%3D1%26y"}, Case{"", ""}, Case{"\xFF", "%FF"}}) {
     EXPECT_EQ(percent_encode(c.in), c.out) << c.in;
   }
 }

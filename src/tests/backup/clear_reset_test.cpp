@@ -12,7 +12,8 @@ namespace {
 class ClearReset : public BackupTest {
  protected:
   int64_t enabled_reminder() {
-    auto a = call("save_reminder", R"({"input":{"title":"Stretch","recurrenceType":"daily","scheduledTimes":["11:00"]}})");
+    auto a =
+        call("save_reminder", R"({"input":{"title":"Stretch","recurrenceType":"daily","scheduledTimes":["11:00"]}})");
     EXPECT_TRUE(a.ok) << a.value;
     return a.ok ? nlohmann::json::parse(a.value).at("id").get<int64_t>() : 0;
   }
@@ -24,8 +25,9 @@ class ClearReset : public BackupTest {
 TEST_F(ClearReset, ClearingKeepsTheRowOfACardOnScreenAndDoneStillRecordsIt) {
   const int64_t id = enabled_reminder();
   const NotifyItem card = card_for(id, kNoon - 3600, true);
-  exec("INSERT INTO reminder_history (reminder_id, title, scheduled_at, status) VALUES (1, 'old', 100, 'done');"
-       "INSERT INTO focus_sessions (kind, started_at, ended_at, planned_minutes, completed) VALUES ('focus',1,2,25,1);");
+  exec(
+      "INSERT INTO reminder_history (reminder_id, title, scheduled_at, status) VALUES (1, 'old', 100, 'done');"
+      "INSERT INTO focus_sessions (kind, started_at, ended_at, planned_minutes, completed) VALUES ('focus',1,2,25,1);");
   ASSERT_EQ(text("SELECT status FROM reminder_history WHERE id = " + std::to_string(*card.historyId)), "shown");
 
   shell.clear_records();
@@ -105,7 +107,9 @@ TEST_F(ClearReset, AResetThatFailsPartWayChangesNothing) {
   card_for(9, kNoon - 60, false);
   ASSERT_TRUE(call("update_settings", R"({"settings":{"theme":"dark"}})").ok);
   // Seeding cannot write its sample reminders.
-  exec("CREATE TRIGGER no_samples BEFORE INSERT ON reminders BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END;");
+  exec(
+      "CREATE TRIGGER no_samples BEFORE INSERT ON reminders BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly "
+      "database'); END;");
   const std::string before = full_dump();
   shell.clear_records();
 

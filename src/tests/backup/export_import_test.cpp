@@ -32,26 +32,28 @@ class ExportImport : public BackupTest {
   // A little of everything: reminders of each kind, one without category, history in
   // every status, focus sessions and settings away from their defaults.
   void make_data() {
-    for (const char* input :
-         {R"({"title":"Pay rent","recurrenceType":"once","scheduledDate":"2026-12-01","scheduledTimes":["09:00"],"categoryId":6})",
-          R"({"title":"Stand up","recurrenceType":"interval","intervalMinutes":45,"windowStart":"08:00","windowEnd":"17:30","snoozeDuration":5,"icon":"leaf","gradientId":"mint"})",
-          R"({"title":"Tea \"time\"","recurrenceType":"weekly","scheduledTimes":["16:00","10:30"],"recurrenceDays":[5,6],"ringInQuiet":true})"}) {
+    for (
+        const char* input :
+        {R"({"title":"Pay rent","recurrenceType":"once","scheduledDate":"2026-12-01","scheduledTimes":["09:00"],"categoryId":6})",
+         R"({"title":"Stand up","recurrenceType":"interval","intervalMinutes":45,"windowStart":"08:00","windowEnd":"17:30","snoozeDuration":5,"icon":"leaf","gradientId":"mint"})",
+         R"({"title":"Tea \"time\"","recurrenceType":"weekly","scheduledTimes":["16:00","10:30"],"recurrenceDays":[5,6],"ringInQuiet":true})"}) {
       auto a = call("save_reminder", std::string(R"({"input":)") + input + "}");
       ASSERT_TRUE(a.ok) << a.value;
     }
-    exec("UPDATE reminders SET last_fired_at = 1795100000 WHERE id = 2;"
-         "INSERT INTO reminder_history (reminder_id, category_id, title, scheduled_at, displayed_at, acted_at, "
-         "snoozed_until, snooze_count, status) VALUES "
-         "(9, 2, 'Stand up', 1795000000, NULL, NULL, NULL, 0, 'queued'),"
-         "(9, 2, 'Stand up', 1795003600, 1795003601, NULL, NULL, 0, 'shown'),"
-         "(9, 2, 'Stand up', 1795007200, 1795007201, 1795007300, 1795007900, 2, 'snoozed'),"
-         "(10, NULL, 'Tea', 1795010800, 1795010801, 1795010900, NULL, 0, 'done'),"
-         "(NULL, 4, 'Gone', 1795014400, NULL, 1795014500, NULL, 1, 'dismissed'),"
-         "(1, 2, 'Water', 1795018000, NULL, 1795018000, NULL, 0, 'missed'),"
-         "(1, 2, 'Water', 1795021600, NULL, 1795021600, NULL, 0, 'suppressed');"
-         "INSERT INTO focus_sessions (kind, started_at, ended_at, planned_minutes, completed) VALUES "
-         "('focus', 1795000000, 1795001500, 25, 1), ('short_break', 1795001500, 1795001700, 5, 0);"
-         "UPDATE categories SET name = 'Water and tea' WHERE id = 2;");
+    exec(
+        "UPDATE reminders SET last_fired_at = 1795100000 WHERE id = 2;"
+        "INSERT INTO reminder_history (reminder_id, category_id, title, scheduled_at, displayed_at, acted_at, "
+        "snoozed_until, snooze_count, status) VALUES "
+        "(9, 2, 'Stand up', 1795000000, NULL, NULL, NULL, 0, 'queued'),"
+        "(9, 2, 'Stand up', 1795003600, 1795003601, NULL, NULL, 0, 'shown'),"
+        "(9, 2, 'Stand up', 1795007200, 1795007201, 1795007300, 1795007900, 2, 'snoozed'),"
+        "(10, NULL, 'Tea', 1795010800, 1795010801, 1795010900, NULL, 0, 'done'),"
+        "(NULL, 4, 'Gone', 1795014400, NULL, 1795014500, NULL, 1, 'dismissed'),"
+        "(1, 2, 'Water', 1795018000, NULL, 1795018000, NULL, 0, 'missed'),"
+        "(1, 2, 'Water', 1795021600, NULL, 1795021600, NULL, 0, 'suppressed');"
+        "INSERT INTO focus_sessions (kind, started_at, ended_at, planned_minutes, completed) VALUES "
+        "('focus', 1795000000, 1795001500, 25, 1), ('short_break', 1795001500, 1795001700, 5, 0);"
+        "UPDATE categories SET name = 'Water and tea' WHERE id = 2;");
     auto s = call("update_settings",
                   R"({"settings":{"theme":"dark","quietEnabled":true,"quietStart":"21:30","workingDays":[0,2,4],)"
                   R"("snoozeOptions":[5,20],"soundVolume":0.25,"focusMinutes":50}})");
@@ -84,10 +86,11 @@ TEST_F(ExportImport, ExportThenImportGivesBackEveryRow) {
   // What the import must recreate: open occurrences closed as missed, no pending snooze,
   // the first-run flags done. A history row's category is not part of the record; it is
   // its reminder's again, and none once the reminder is gone.
-  exec("UPDATE reminder_history SET status = 'missed' WHERE status IN ('queued','shown','snoozed');"
-       "UPDATE reminder_history SET snoozed_until = NULL, category_id = "
-       "(SELECT r.category_id FROM reminders r WHERE r.id = reminder_history.reminder_id);"
-       "UPDATE settings SET value = 'true' WHERE key IN ('onboarded','welcomeShown');");
+  exec(
+      "UPDATE reminder_history SET status = 'missed' WHERE status IN ('queued','shown','snoozed');"
+      "UPDATE reminder_history SET snoozed_until = NULL, category_id = "
+      "(SELECT r.category_id FROM reminders r WHERE r.id = reminder_history.reminder_id);"
+      "UPDATE settings SET value = 'true' WHERE key IN ('onboarded','welcomeShown');");
   const std::string expected = comparable_dump();
 
   ASSERT_TRUE(call("reset_all").ok);
@@ -178,8 +181,10 @@ struct BadBackup {
 
 std::string edit(nlohmann::json doc, const std::string& pointer, std::optional<nlohmann::json> value) {
   const nlohmann::json::json_pointer p(pointer);
-  if (value) doc[p] = *value;
-  else doc[p.parent_pointer()].erase(p.back());
+  if (value)
+    doc[p] = *value;
+  else
+    doc[p.parent_pointer()].erase(p.back());
   return doc.dump(2);
 }
 
@@ -195,9 +200,7 @@ TEST_F(ExportImport, ABadBackupIsAnsweredWithItsSentenceAndChangesNothing) {
   size_t first_interval = 0;
   while (good["reminders"][first_interval]["recurrenceType"] != "interval") ++first_interval;
   const std::string interval = "/reminders/" + std::to_string(first_interval) + "/intervalMinutes";
-  auto set = [](std::string pointer, J value) {
-    return [=](J doc) { return edit(std::move(doc), pointer, value); };
-  };
+  auto set = [](std::string pointer, J value) { return [=](J doc) { return edit(std::move(doc), pointer, value); }; };
   auto drop = [](const char* pointer) { return [=](J doc) { return edit(std::move(doc), pointer, std::nullopt); }; };
   const std::vector<BadBackup> cases = {
       {"not JSON", [](J doc) { return doc.dump().substr(1); }, kBackupUnreadable},

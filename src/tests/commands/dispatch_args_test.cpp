@@ -16,7 +16,7 @@ namespace {
 
 struct ArgCase {
   const char* name;
-  const char* args;  // JSON text of the argument object
+  const char* args;              // JSON text of the argument object
   const char* expected_failure;  // "" when reading succeeds
 };
 
@@ -44,13 +44,13 @@ INSTANTIATE_TEST_SUITE_P(
         ArgCase{"all_present", R"({"id":3,"enabled":true,"limit":4,"title":"x"})", ""},
         ArgCase{"optionals_missing", R"({"id":3,"enabled":false})", ""},
         ArgCase{"optionals_null", R"({"id":3,"enabled":false,"limit":null,"title":null})", ""},
-        ArgCase{"missing_required", R"({"id":3})",
-                "command set_reminder_enabled missing required key enabled"},
+        ArgCase{"missing_required", R"({"id":3})", "command set_reminder_enabled missing required key enabled"},
         ArgCase{"first_missing_wins", R"({})", "command set_reminder_enabled missing required key id"},
         ArgCase{"text_for_integer", R"({"id":"5","enabled":true})",
                 "invalid args `id` for command `set_reminder_enabled`: invalid type: string \"5\", expected i64"},
-        ArgCase{"real_for_integer", R"({"id":1.5,"enabled":true})",
-                "invalid args `id` for command `set_reminder_enabled`: invalid type: floating point `1.5`, expected i64"},
+        ArgCase{
+            "real_for_integer", R"({"id":1.5,"enabled":true})",
+            "invalid args `id` for command `set_reminder_enabled`: invalid type: floating point `1.5`, expected i64"},
         ArgCase{"null_for_required", R"({"id":null,"enabled":true})",
                 "invalid args `id` for command `set_reminder_enabled`: invalid type: null, expected i64"},
         ArgCase{"bad_before_missing", R"({"id":"x"})",
@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         ArgCase{"bad_optional", R"({"id":1,"enabled":true,"limit":"30"})",
                 "invalid args `limit` for command `set_reminder_enabled`: invalid type: string \"30\", expected i64"},
         ArgCase{"too_large", R"({"id":9223372036854775808,"enabled":true})",
-                "invalid args `id` for command `set_reminder_enabled`: invalid value: integer `9223372036854775808`, expected i64"},
+                "invalid args `id` for command `set_reminder_enabled`: invalid value: integer `9223372036854775808`, "
+                "expected i64"},
         ArgCase{"not_an_object", R"([1,true])", "command set_reminder_enabled missing required key id"}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
@@ -81,8 +82,7 @@ TEST(ArgExtraction, RecordsAreReadByTheirStrictReader) {
   auto parsed = json::parse(R"({"input":{"title":"Tea"}})");
   CommandArgs a("save_reminder", &*parsed);
   a.record<ReminderInput>("input", &reminder_input_from_value);
-  EXPECT_EQ(a.failure().message,
-            "invalid args `input` for command `save_reminder`: missing field `recurrenceType`");
+  EXPECT_EQ(a.failure().message, "invalid args `input` for command `save_reminder`: missing field `recurrenceType`");
 }
 
 TEST(CommandTable, HoldsTheFortySixNamesOnce) {

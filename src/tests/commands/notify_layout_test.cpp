@@ -34,15 +34,13 @@ TEST_P(NotifyLayout, StoresTheClampedHeightAndShowsOrHidesThePopup) {
   EXPECT_EQ(shell.window("notify")->visible, c.shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Heights, NotifyLayout,
-                         ::testing::Values(LayoutCase{"zero", "0", true, 0, false},
-                                           LayoutCase{"one", "1", true, 1, false},
-                                           LayoutCase{"just_above_one", "1.5", true, 1.5, true},
-                                           LayoutCase{"normal", "240", true, 240, true},
-                                           LayoutCase{"huge", "20000", true, 10000, true},
-                                           LayoutCase{"negative", "-40", true, 0, false},
-                                           LayoutCase{"no_card", "240", false, 240, false}),
-                         [](const auto& tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Heights, NotifyLayout,
+    ::testing::Values(LayoutCase{"zero", "0", true, 0, false}, LayoutCase{"one", "1", true, 1, false},
+                      LayoutCase{"just_above_one", "1.5", true, 1.5, true},
+                      LayoutCase{"normal", "240", true, 240, true}, LayoutCase{"huge", "20000", true, 10000, true},
+                      LayoutCase{"negative", "-40", true, 0, false}, LayoutCase{"no_card", "240", false, 240, false}),
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(CommandTest, AVisiblePopupIsOnlyResized) {
   NotifyItem card;

@@ -20,16 +20,19 @@ class SaveUsage : public CommandTest {
 };
 
 TEST_F(SaveUsage, NewRemindersAreCountedEditsAndRefusalsAreNot) {
-  auto created = call("save_reminder", R"({"input":{"title":"Tea","recurrenceType":"daily","scheduledTimes":["15:00"]}})");
+  auto created =
+      call("save_reminder", R"({"input":{"title":"Tea","recurrenceType":"daily","scheduledTimes":["15:00"]}})");
   ASSERT_TRUE(created.ok) << created.value;
-  ASSERT_TRUE(call("save_reminder", R"({"input":{"title":"Walk","recurrenceType":"interval","intervalMinutes":45}})").ok);
+  ASSERT_TRUE(
+      call("save_reminder", R"({"input":{"title":"Walk","recurrenceType":"interval","intervalMinutes":45}})").ok);
   EXPECT_EQ(events, (std::vector<std::string>{"reminder_created:daily", "reminder_created:interval"}));
   EXPECT_EQ(first_notes, 2);  // the usage service itself sends "first_reminder" only once
 
   const int64_t id = json::parse(created.value)->at("id");
   events.clear();
-  auto edited = call("save_reminder", R"({"input":{"id":)" + std::to_string(id) +
-                                          R"(,"title":"Green tea","recurrenceType":"daily","scheduledTimes":["16:00"]}})");
+  auto edited =
+      call("save_reminder", R"({"input":{"id":)" + std::to_string(id) +
+                                R"(,"title":"Green tea","recurrenceType":"daily","scheduledTimes":["16:00"]}})");
   ASSERT_TRUE(edited.ok) << edited.value;
   auto refused = call("save_reminder", R"({"input":{"title":"","recurrenceType":"daily","scheduledTimes":["16:00"]}})");
   ASSERT_FALSE(refused.ok);

@@ -68,8 +68,9 @@ TEST(Assets, ServesExactPathsDecompressedWithThePolicyOnHtml) {
 
 TEST(Assets, UnknownOrDamagedPathsAreNotFoundAndNeverAnotherFile) {
   const assets::Table table(kEntries);
-  for (std::string_view path : {"/index.htm", "/INDEX.html", "index.html", "/index.html/", "/assets/main-1a2b3c4d",
-                                "/assets/../index.html", "/assets/main-1a2b3c4d.js.map", "/assets/broken-00000000.js"}) {
+  for (std::string_view path :
+       {"/index.htm", "/INDEX.html", "index.html", "/index.html/", "/assets/main-1a2b3c4d", "/assets/../index.html",
+        "/assets/main-1a2b3c4d.js.map", "/assets/broken-00000000.js"}) {
     auto res = assets::serve(table, path, {});
     EXPECT_EQ(res.status, 404) << path;
     EXPECT_EQ(res.body, "Not found") << path;

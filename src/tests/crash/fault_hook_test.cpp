@@ -18,9 +18,7 @@
 namespace ilvane {
 namespace {
 
-std::string notes_in(const std::filesystem::path& dir) {
-  return testing::read_file(dir / "crash-notes.txt");
-}
+std::string notes_in(const std::filesystem::path& dir) { return testing::read_file(dir / "crash-notes.txt"); }
 
 // The children are forks, so they write into the parent's folder; the parent itself
 // never sets crash_dir.

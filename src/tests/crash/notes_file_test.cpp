@@ -61,7 +61,8 @@ TEST(CrashNotesFile, NotesFromManyThreadsAreAllKeptWhole) {
   std::string text = read_file(dir.path() / "crash-notes.txt");
   for (int t = 0; t < 8; ++t)
     for (int i = 0; i < 10; ++i)
-      EXPECT_NE(text.find("== t" + std::to_string(t) + " n" + std::to_string(i) + "\n   body line\n"), std::string::npos)
+      EXPECT_NE(text.find("== t" + std::to_string(t) + " n" + std::to_string(i) + "\n   body line\n"),
+                std::string::npos)
           << t << "/" << i;
   EXPECT_EQ(text.size(), 80 * std::string("== t0 n0\n   body line\n").size());
 }

@@ -20,11 +20,12 @@ TEST(CrashNoteText, UncleanExitNoteLineByLine) {
 }
 
 TEST(CrashNoteText, FaultNoteLineByLine) {
-  EXPECT_EQ(fault_note("2026-03-14 09:26:53", "Failed to setup app: database: disk I/O error", "src/main.cpp:42", "1.1.0"),
-            "== 2026-03-14 09:26:53 Ilvane hit an error\n"
-            "   Failed to setup app: database: disk I/O error\n"
-            "   at src/main.cpp:42\n"
-            "   Ilvane 1.1.0, Linux x86_64");
+  EXPECT_EQ(
+      fault_note("2026-03-14 09:26:53", "Failed to setup app: database: disk I/O error", "src/main.cpp:42", "1.1.0"),
+      "== 2026-03-14 09:26:53 Ilvane hit an error\n"
+      "   Failed to setup app: database: disk I/O error\n"
+      "   at src/main.cpp:42\n"
+      "   Ilvane 1.1.0, Linux x86_64");
   EXPECT_EQ(fault_note("T", "", "", "1.1.0"),
             "== T Ilvane hit an error\n   no message\n   at unknown place\n   Ilvane 1.1.0, Linux x86_64");
 }

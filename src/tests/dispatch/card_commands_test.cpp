@@ -13,8 +13,11 @@ class OnScreenTest : public DriverTest {
   // Saves a one-time reminder for 12:01 with this snooze length, lets it come due
   // and mounts the pop-up; returns the reminder's id.
   int64_t due_reminder(const std::string& title, int64_t snooze) {
-    nlohmann::json in = {{"title", title},           {"recurrenceType", "once"}, {"scheduledDate", "2026-11-20"},
-                         {"scheduledTimes", {"12:01"}}, {"snoozeDuration", snooze}};
+    nlohmann::json in = {{"title", title},
+                         {"recurrenceType", "once"},
+                         {"scheduledDate", "2026-11-20"},
+                         {"scheduledTimes", {"12:01"}},
+                         {"snoozeDuration", snooze}};
     return ok("save_reminder", {{"input", in}}).at("id");
   }
   void come_due() {

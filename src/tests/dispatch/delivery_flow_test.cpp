@@ -11,8 +11,8 @@ namespace {
 int64_t ms(int64_t seconds) { return seconds * 1000; }
 
 TEST_F(DriverTest, AReminderComesDueShowsItsCardAndIsDone) {
-  nlohmann::json in = {{"title", "Stretch"}, {"recurrenceType", "once"}, {"scheduledDate", "2026-11-20"},
-                       {"scheduledTimes", {"12:01"}}};
+  nlohmann::json in = {
+      {"title", "Stretch"}, {"recurrenceType", "once"}, {"scheduledDate", "2026-11-20"}, {"scheduledTimes", {"12:01"}}};
   auto saved = ok("save_reminder", {{"input", in}});
   ASSERT_EQ(saved.at("nextFireAt"), kNoon + 60);
   const int64_t id = saved.at("id");
@@ -130,8 +130,11 @@ TEST_F(DriverTest, PreviewCardsAndTheDoNotDisturbCommands) {
   int64_t hydration = 0;
   for (const auto& c : cats)
     if (c.at("name") == "Hydration") hydration = c.at("id");
-  nlohmann::json in = {{"title", "Water"}, {"description", "Drink"}, {"categoryId", hydration},
-                       {"recurrenceType", "daily"}, {"scheduledTimes", {"15:00"}}};
+  nlohmann::json in = {{"title", "Water"},
+                       {"description", "Drink"},
+                       {"categoryId", hydration},
+                       {"recurrenceType", "daily"},
+                       {"scheduledTimes", {"15:00"}}};
   const int64_t id = ok("save_reminder", {{"input", in}}).at("id");
   ASSERT_TRUE(drv->clock(kNoon + 1).ok());  // a new key for the next preview
   EXPECT_TRUE(ok("preview_reminder", {{"id", id}}).is_null());

@@ -23,8 +23,7 @@ std::vector<std::string> Response::event_names() const {
 
 DriverProcess::DriverProcess(const std::filesystem::path& data_dir, double now, const std::string& tz) {
   int to_child[2], from_child[2];
-  if (pipe2(to_child, O_CLOEXEC) != 0 || pipe2(from_child, O_CLOEXEC) != 0)
-    throw std::runtime_error("pipe failed");
+  if (pipe2(to_child, O_CLOEXEC) != 0 || pipe2(from_child, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
 
   // Everything the child needs is prepared before fork, so the child only calls
   // async-signal-safe functions.

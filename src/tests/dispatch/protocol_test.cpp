@@ -34,8 +34,8 @@ TEST_F(DriverTest, DispatcherMessagesReachThePageUnchanged) {
 }
 
 TEST_F(DriverTest, OptionalArgumentsMayBeMissingOrNull) {
-  for (const char* line : {R"({"cmd":"get_stats"})", R"({"cmd":"get_stats","args":{}})",
-                           R"({"cmd":"get_stats","args":{"days":null}})"}) {
+  for (const char* line :
+       {R"({"cmd":"get_stats"})", R"({"cmd":"get_stats","args":{}})", R"({"cmd":"get_stats","args":{"days":null}})"}) {
     auto r = drv->send(line);
     ASSERT_TRUE(r.ok()) << line << r.reply.dump();
     EXPECT_EQ(r.value().at("days").size(), 7u) << line;
@@ -61,8 +61,8 @@ TEST_F(DriverTest, ArgumentsNestedTooDeeplyAreRefused) {
 }
 
 TEST_F(DriverTest, MalformedRequestsAreAnsweredAndTheDriverCarriesOn) {
-  for (const char* line : {"not json", "[1,2]", R"({"cmd":5})", R"({"clock":"soon"})", R"({"pass":false})",
-                           R"({"what":1})"}) {
+  for (const char* line :
+       {"not json", "[1,2]", R"({"cmd":5})", R"({"clock":"soon"})", R"({"pass":false})", R"({"what":1})"}) {
     auto r = drv->send(line);
     EXPECT_FALSE(r.ok()) << line;
     EXPECT_FALSE(r.error().empty()) << line;
@@ -88,8 +88,8 @@ TEST_F(DriverTest, ClockSettingsWhoseMillisecondsOverflowAreRefused) {
 }
 
 TEST_F(DriverTest, RepliesAreUtf8WhateverBytesTheRequestHeld) {
-  for (const std::string& line : {std::string("\xFF"), std::string("{\"cmd\":\"\xFF\"}"),
-                                 std::string("{\"clock\":\xC3(}")}) {
+  for (const std::string& line :
+       {std::string("\xFF"), std::string("{\"cmd\":\"\xFF\"}"), std::string("{\"clock\":\xC3(}")}) {
     auto r = drv->send(line);  // the reply parses as JSON, which requires UTF-8
     EXPECT_FALSE(r.ok());
     ASSERT_EQ(drv->last_lines().size(), 1u);

@@ -92,8 +92,8 @@ TEST_F(HistoryTest, RecentHistoryKeepsSevenDaysOfShownRowsNewestFirst) {
             {kNoon + 1, "done"}});
   // A reminder comes due while the pop-up page has not said it is ready: its row is
   // recorded but waits, queued, and is no history to the person yet.
-  nlohmann::json in = {{"title", "Tea"}, {"recurrenceType", "once"}, {"scheduledDate", "2026-11-20"},
-                       {"scheduledTimes", {"12:00"}}};
+  nlohmann::json in = {
+      {"title", "Tea"}, {"recurrenceType", "once"}, {"scheduledDate", "2026-11-20"}, {"scheduledTimes", {"12:00"}}};
   ASSERT_TRUE(drv->cmd("save_reminder", {{"input", in}}).ok());
   ASSERT_TRUE(drv->pass().ok());
   EXPECT_EQ(count_rows("queued"), 1);
@@ -114,9 +114,9 @@ TEST_F(HistoryTest, RecentHistoryLimits) {
     nlohmann::json args;
     size_t expected;
   };
-  for (const auto& c : {Case{nullptr, 30}, Case{{{"limit", nullptr}}, 30}, Case{{{"limit", 0}}, 1},
-                        Case{{{"limit", -3}}, 1}, Case{{{"limit", 2}}, 2}, Case{{{"limit", 200}}, 200},
-                        Case{{{"limit", 1000}}, 200}})
+  for (const auto& c :
+       {Case{nullptr, 30}, Case{{{"limit", nullptr}}, 30}, Case{{{"limit", 0}}, 1}, Case{{{"limit", -3}}, 1},
+        Case{{{"limit", 2}}, 2}, Case{{{"limit", 200}}, 200}, Case{{{"limit", 1000}}, 200}})
     EXPECT_EQ(ok("recent_history", c.args).size(), c.expected) << c.args.dump();
 }
 

@@ -7,8 +7,10 @@ namespace {
 
 nlohmann::json once_input(const std::string& title, std::vector<std::string> times, bool enabled = true,
                           const std::string& kind = "once") {
-  nlohmann::json in = {{"title", title},           {"recurrenceType", kind},
-                       {"scheduledDate", "2026-11-20"}, {"scheduledTimes", times},
+  nlohmann::json in = {{"title", title},
+                       {"recurrenceType", kind},
+                       {"scheduledDate", "2026-11-20"},
+                       {"scheduledTimes", times},
                        {"enabled", enabled}};
   return {{"input", in}};
 }

@@ -6,12 +6,13 @@ namespace ilvane::testing {
 namespace {
 
 TEST_F(DriverTest, UpdatesAreOffInADefaultBuild) {
-  const nlohmann::json off = {{"state", "off"},  {"current", "1.1.0"}, {"version", nullptr},
+  const nlohmann::json off = {{"state", "off"},   {"current", "1.1.0"},  {"version", nullptr},
                               {"notes", nullptr}, {"progress", nullptr}, {"error", nullptr}};
   EXPECT_EQ(ok("update_status"), off);
   // Keys in their order, as the driver printed them.
-  EXPECT_EQ(drv->last_lines().back(),
-            R"({"ok":true,"value":{"state":"off","current":"1.1.0","version":null,"notes":null,"progress":null,"error":null}})");
+  EXPECT_EQ(
+      drv->last_lines().back(),
+      R"({"ok":true,"value":{"state":"off","current":"1.1.0","version":null,"notes":null,"progress":null,"error":null}})");
 
   // A check does nothing when off: the same status, and no event.
   auto checked = drv->cmd("update_check");

@@ -23,8 +23,10 @@ class GSettingsBannersTest : public ::testing::Test {
     if (const char* v = std::getenv("XDG_CURRENT_DESKTOP")) old_ = v;
   }
   void TearDown() override {
-    if (old_) setenv("XDG_CURRENT_DESKTOP", old_->c_str(), 1);
-    else unsetenv("XDG_CURRENT_DESKTOP");
+    if (old_)
+      setenv("XDG_CURRENT_DESKTOP", old_->c_str(), 1);
+    else
+      unsetenv("XDG_CURRENT_DESKTOP");
   }
   std::optional<std::string> old_;
 };

@@ -161,8 +161,8 @@ TEST_P(CompletionCard, TextsAndButtonFollowTheEndedPhase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CompletionCard,
-    ::testing::Values(CardCase{"focus", true, "Focus session complete ✨",
-                               "Nice work. Your 7 minute break has started.", "target", "OK", "done", "short_break"},
+    ::testing::Values(CardCase{"focus", true, "Focus session complete ✨", "Nice work. Your 7 minute break has started.",
+                               "target", "OK", "done", "short_break"},
                       CardCase{"focus", false, "Focus session complete ✨", "Nice work. Take a 7 minute break.",
                                "target", "Start break", "focus:short_break", "idle"},
                       CardCase{"short_break", true, "Break's over", "Ready for another focus session?", "coffee",

@@ -52,15 +52,14 @@ TEST_P(StartPhase, NameAndLengthDecideThePhase) {
   EXPECT_EQ(usage, c.focus_started ? std::vector<std::string>{"focus_started"} : std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StartPhase,
-    ::testing::Values(StartCase{"nap", std::nullopt, 5, "focus", 25, true},
-                      StartCase{"focus", 50, 5, "focus", 50, true},
-                      StartCase{"short_break", 0, 5, "short_break", 1, false},
-                      StartCase{"long_break", 1000, 5, "long_break", 240, false},
-                      StartCase{"short_break", std::nullopt, 300, "short_break", 240, false},
-                      StartCase{"short_break", std::nullopt, 7, "short_break", 7, false},
-                      StartCase{"Focus", -5, 5, "focus", 1, true}));
+INSTANTIATE_TEST_SUITE_P(Cases, StartPhase,
+                         ::testing::Values(StartCase{"nap", std::nullopt, 5, "focus", 25, true},
+                                           StartCase{"focus", 50, 5, "focus", 50, true},
+                                           StartCase{"short_break", 0, 5, "short_break", 1, false},
+                                           StartCase{"long_break", 1000, 5, "long_break", 240, false},
+                                           StartCase{"short_break", std::nullopt, 300, "short_break", 240, false},
+                                           StartCase{"short_break", std::nullopt, 7, "short_break", 7, false},
+                                           StartCase{"Focus", -5, 5, "focus", 1, true}));
 
 TEST_F(FocusTest, RestingSnapshotShowsTheOfferedLengthButBroadcastCarriesTheStoredOne) {
   edit_settings([](Settings& s) { s.shortBreakMinutes = 5; });

@@ -211,9 +211,9 @@ TEST_F(CardActionsTest, AStaleCardNeverChangesTheOccurrenceThatReusedItsIds) {
   const int64_t fresh = add_reminder("New");
   {
     auto db = st->db.lock();
-    ASSERT_TRUE(exec_batch(db->get(), "UPDATE reminders SET id=" + std::to_string(rid) + " WHERE id=" +
-                                          std::to_string(fresh))
-                    .ok());
+    ASSERT_TRUE(
+        exec_batch(db->get(), "UPDATE reminders SET id=" + std::to_string(rid) + " WHERE id=" + std::to_string(fresh))
+            .ok());
     ASSERT_TRUE(exec_sql(db->get(),
                          "INSERT INTO reminder_history (id, reminder_id, title, scheduled_at, status, snooze_count) "
                          "VALUES (?1, ?2, 'New', ?3, 'shown', 0)",

@@ -50,8 +50,8 @@ TEST_F(CardsTest, BuildCardTakesIconGradientSnoozeAndLateness) {
       {"own 0 -> 1", std::nullopt, false, 0, 10, 0, 0, "bell", "lilac", std::nullopt, 1, false},
       {"300 s is on time", std::nullopt, false, std::nullopt, 10, 300, 0, "bell", "lilac", std::nullopt, 10, false},
       {"301 s is late", std::nullopt, false, std::nullopt, 10, 301, 0, "bell", "lilac", std::nullopt, 10, true},
-      {"back from snooze never late", std::nullopt, false, std::nullopt, 10, 5 * 3600, 2, "bell", "lilac",
-       std::nullopt, 10, false},
+      {"back from snooze never late", std::nullopt, false, std::nullopt, 10, 5 * 3600, 2, "bell", "lilac", std::nullopt,
+       10, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -278,10 +278,12 @@ TEST_F(CardsTest, NotifyStateJsonHasItsKeysInOrderAndRefreshesNextAt) {
       R"(,"title":"Water","body":"","icon":"bell","categoryName":null,"gradientId":"lilac","scheduledAt":)" +
       std::to_string(kNoon) +
       R"(,"snoozeMinutes":10,"snoozeCount":0,"late":false,"primary":{"label":"Done","action":"done"},)"
-      R"("canSnooze":true,"canDismiss":true,"nextAt":)" + std::to_string(next) + "}";
+      R"("canSnooze":true,"canDismiss":true,"nextAt":)" +
+      std::to_string(next) + "}";
   const std::string info_json =
       R"({"key":"close-hint","kind":"info","historyId":null,"reminderId":null,"title":"t","body":"",)"
-      R"("icon":"bell","categoryName":null,"gradientId":"lilac","scheduledAt":)" + std::to_string(kNoon) +
+      R"("icon":"bell","categoryName":null,"gradientId":"lilac","scheduledAt":)" +
+      std::to_string(kNoon) +
       R"(,"snoozeMinutes":0,"snoozeCount":0,"late":false,"primary":{"label":"Got it","action":"done"},)"
       R"("canSnooze":false,"canDismiss":false})";
   const std::string json = write_notify_state_json(build_notify_state(*app));

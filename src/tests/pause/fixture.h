@@ -41,10 +41,11 @@ class PauseFixture : public ::testing::Test {
   // Makes every later settings write fail.
   void break_settings_writes() {
     auto db = st->db.lock();
-    ASSERT_TRUE(exec_batch(db->get(),
-                           "CREATE TRIGGER no_ins BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'disk full'); END;"
-                           "CREATE TRIGGER no_upd BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'disk full'); END;")
-                    .ok());
+    ASSERT_TRUE(
+        exec_batch(db->get(),
+                   "CREATE TRIGGER no_ins BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'disk full'); END;"
+                   "CREATE TRIGGER no_upd BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'disk full'); END;")
+            .ok());
   }
 
   testing::TempDir tmp;

@@ -25,12 +25,11 @@ TEST_P(PauseLength, ReadsWholeNumbersAndClamps) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PauseLength,
     ::testing::Values(LengthCase{"0", 1}, LengthCase{"-15", 1}, LengthCase{"1", 1}, LengthCase{"30", 30},
-                      LengthCase{"+30", 30}, LengthCase{"0030", 30}, LengthCase{"1440", 1440},
-                      LengthCase{"1441", 1440}, LengthCase{"100000", 1440},
-                      LengthCase{"9223372036854775807", 1440}, LengthCase{"-9223372036854775808", 1},
-                      LengthCase{"9223372036854775808", std::nullopt}, LengthCase{"", std::nullopt},
-                      LengthCase{"+", std::nullopt}, LengthCase{"-", std::nullopt}, LengthCase{" 30", std::nullopt},
-                      LengthCase{"30 ", std::nullopt}, LengthCase{"30m", std::nullopt},
+                      LengthCase{"+30", 30}, LengthCase{"0030", 30}, LengthCase{"1440", 1440}, LengthCase{"1441", 1440},
+                      LengthCase{"100000", 1440}, LengthCase{"9223372036854775807", 1440},
+                      LengthCase{"-9223372036854775808", 1}, LengthCase{"9223372036854775808", std::nullopt},
+                      LengthCase{"", std::nullopt}, LengthCase{"+", std::nullopt}, LengthCase{"-", std::nullopt},
+                      LengthCase{" 30", std::nullopt}, LengthCase{"30 ", std::nullopt}, LengthCase{"30m", std::nullopt},
                       LengthCase{"1.5", std::nullopt}, LengthCase{"+-3", std::nullopt},
                       LengthCase{"0x10", std::nullopt}, LengthCase{"soon", std::nullopt},
                       LengthCase{"\xD9\xA3", std::nullopt}));  // an Arabic-Indic digit
@@ -103,11 +102,11 @@ TEST_P(PauseTomorrow, NextLocalDayAtTheWorkingStart) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PauseTomorrow,
     ::testing::Values(
-        TomorrowCase{"working start", kNow, true, "09:00", 1'772'611'200},     // Wed 09:00
-        TomorrowCase{"working off", kNow, false, "09:00", 1'772'607'600},      // Wed 08:00
-        TomorrowCase{"unreadable start", kNow, true, "9h", 1'772'607'600},     // Wed 08:00
-        TomorrowCase{"clocks go forward", 1'774'695'600, false, "09:00", 1'774'764'000},  // Sun 29 Mar 08:00 CEST
-        TomorrowCase{"clocks go back", 1'792'836'000, false, "09:00", 1'792'911'600},     // Sun 25 Oct 08:00 CET
+        TomorrowCase{"working start", kNow, true, "09:00", 1'772'611'200},                   // Wed 09:00
+        TomorrowCase{"working off", kNow, false, "09:00", 1'772'607'600},                    // Wed 08:00
+        TomorrowCase{"unreadable start", kNow, true, "9h", 1'772'607'600},                   // Wed 08:00
+        TomorrowCase{"clocks go forward", 1'774'695'600, false, "09:00", 1'774'764'000},     // Sun 29 Mar 08:00 CEST
+        TomorrowCase{"clocks go back", 1'792'836'000, false, "09:00", 1'792'911'600},        // Sun 25 Oct 08:00 CET
         TomorrowCase{"skipped hour moves on", 1'774'695'600, true, "02:30", 1'774'746'000},  // 03:00 CEST
         TomorrowCase{"repeated hour takes the first", 1'792'836'000, true, "02:30", 1'792'888'200}));
 

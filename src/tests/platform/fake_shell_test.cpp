@@ -141,9 +141,12 @@ TEST(FakeShell, TrayItemsInSubmenusCanBeRelabelledAndClicked) {
   std::vector<std::string> clicked;
   shell.set_tray_menu_handler([&](const std::string& id) { clicked.push_back(id); });
   EXPECT_FALSE(shell.set_tray_title("x")) << "no tray yet";
-  ASSERT_TRUE(shell.create_tray(TrayDesc{"kivra-tray", "Ilvane", "png",
-                                         {MenuItem::action("open", "Open Ilvane"), MenuItem::separator(),
-                                          MenuItem::submenu("Pause Reminders", {MenuItem::action("pause-30", "30 Minutes")})}}));
+  ASSERT_TRUE(shell.create_tray(
+      TrayDesc{"kivra-tray",
+               "Ilvane",
+               "png",
+               {MenuItem::action("open", "Open Ilvane"), MenuItem::separator(),
+                MenuItem::submenu("Pause Reminders", {MenuItem::action("pause-30", "30 Minutes")})}}));
   ASSERT_TRUE(shell.set_tray_item_label("pause-30", "Half an hour"));
   EXPECT_EQ(shell.tray_item_label("pause-30"), "Half an hour");
   EXPECT_FALSE(shell.set_tray_item_label("nope", "x"));

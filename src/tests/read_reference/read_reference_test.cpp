@@ -83,50 +83,65 @@ void seed(sqlite3* db, const Date& today, int64_t now) {
     const int64_t updated = i % 5 == 4 ? at(today, 8, 20) : created;
     std::optional<std::string> date;
     if (std::string_view(k.type) == "once") date = format_date(today.plus_days(pick(-30, 20)));
-    exec("INSERT INTO reminders (title, category_id, recurrence_type, scheduled_date, scheduled_times, "
-         "recurrence_days, interval_minutes, window_start, window_end, gradient_id, icon, enabled, snooze_duration, "
-         "created_at, updated_at, next_fire_at) VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16)",
-         [&](Stmt& st) {
-           st.bind(1, "Reminder " + std::to_string(i % 11)).bind(3, k.type).bind(4, date).bind(5, k.times);
-           if (i % 3 == 0) st.bind(2, int64_t{1});
-           else st.bind_null(2);
-           st.bind(6, k.days).bind(7, k.interval);
-           if (k.window_start) st.bind(8, k.window_start).bind(9, k.window_end);
-           else st.bind_null(8).bind_null(9);
-           if (i % 2 == 0) st.bind(10, "cosmic-blue");
-           else st.bind_null(10);
-           if (i % 4 == 1) st.bind(11, "droplet");
-           else st.bind_null(11);
-           st.bind(12, i % 7 != 6).bind(13, i % 3 == 1 ? std::optional<int64_t>(10) : std::nullopt);
-           st.bind(14, created).bind(15, updated);
-           if (i % 4 != 3) st.bind(16, now + pick(1, 9000));
-           else st.bind_null(16);
-         });
+    exec(
+        "INSERT INTO reminders (title, category_id, recurrence_type, scheduled_date, scheduled_times, "
+        "recurrence_days, interval_minutes, window_start, window_end, gradient_id, icon, enabled, snooze_duration, "
+        "created_at, updated_at, next_fire_at) VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16)",
+        [&](Stmt& st) {
+          st.bind(1, "Reminder " + std::to_string(i % 11)).bind(3, k.type).bind(4, date).bind(5, k.times);
+          if (i % 3 == 0)
+            st.bind(2, int64_t{1});
+          else
+            st.bind_null(2);
+          st.bind(6, k.days).bind(7, k.interval);
+          if (k.window_start)
+            st.bind(8, k.window_start).bind(9, k.window_end);
+          else
+            st.bind_null(8).bind_null(9);
+          if (i % 2 == 0)
+            st.bind(10, "cosmic-blue");
+          else
+            st.bind_null(10);
+          if (i % 4 == 1)
+            st.bind(11, "droplet");
+          else
+            st.bind_null(11);
+          st.bind(12, i % 7 != 6).bind(13, i % 3 == 1 ? std::optional<int64_t>(10) : std::nullopt);
+          st.bind(14, created).bind(15, updated);
+          if (i % 4 != 3)
+            st.bind(16, now + pick(1, 9000));
+          else
+            st.bind_null(16);
+        });
   }
 
-  static const char* kStatuses[] = {"done", "done", "done", "dismissed", "missed", "snoozed", "suppressed",
-                                    "shown", "queued"};
+  static const char* kStatuses[] = {"done",    "done",       "done",  "dismissed", "missed",
+                                    "snoozed", "suppressed", "shown", "queued"};
   auto history = [&](std::optional<int64_t> reminder, int64_t scheduled, const std::string& status) {
     const bool answered = status != "suppressed" && status != "queued" && status != "shown";
     const int64_t acted = scheduled + pick(0, 5 * 3600);  // now and then past midnight
-    exec("INSERT OR IGNORE INTO reminder_history (reminder_id, category_id, title, scheduled_at, displayed_at, "
-         "acted_at, snoozed_until, snooze_count, status) VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9)",
-         [&](Stmt& st) {
-           st.bind(1, reminder).bind(3, "Reminder " + std::to_string(pick(0, 12))).bind(4, scheduled);
-           if (pick(0, 2) == 0) st.bind(2, int64_t{pick(1, 3)});
-           else st.bind_null(2);
-           st.bind(5, answered ? std::optional<int64_t>(scheduled + 2) : std::nullopt);
-           st.bind(6, answered && pick(0, 9) != 0 ? std::optional<int64_t>(acted) : std::nullopt);
-           st.bind(7, status == "snoozed" ? std::optional<int64_t>(acted + pick(1, 9) * 300) : std::nullopt);
-           st.bind(8, int64_t{status == "snoozed" ? pick(1, 3) : pick(0, 4) == 0 ? 1 : 0}).bind(9, status);
-         });
+    exec(
+        "INSERT OR IGNORE INTO reminder_history (reminder_id, category_id, title, scheduled_at, displayed_at, "
+        "acted_at, snoozed_until, snooze_count, status) VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9)",
+        [&](Stmt& st) {
+          st.bind(1, reminder).bind(3, "Reminder " + std::to_string(pick(0, 12))).bind(4, scheduled);
+          if (pick(0, 2) == 0)
+            st.bind(2, int64_t{pick(1, 3)});
+          else
+            st.bind_null(2);
+          st.bind(5, answered ? std::optional<int64_t>(scheduled + 2) : std::nullopt);
+          st.bind(6, answered && pick(0, 9) != 0 ? std::optional<int64_t>(acted) : std::nullopt);
+          st.bind(7, status == "snoozed" ? std::optional<int64_t>(acted + pick(1, 9) * 300) : std::nullopt);
+          st.bind(8, int64_t{status == "snoozed" ? pick(1, 3) : pick(0, 4) == 0 ? 1 : 0}).bind(9, status);
+        });
   };
   auto listed = Stmt::prepare(db, "SELECT id FROM reminders");
   ASSERT_TRUE(listed);
   std::vector<Reminder> reminders;
   while (*listed->step()) {
-    auto one = Stmt::prepare(db, "SELECT recurrence_type, scheduled_date, scheduled_times, recurrence_days, "
-                                 "interval_minutes, window_start, window_end FROM reminders WHERE id = ?1");
+    auto one = Stmt::prepare(db,
+                             "SELECT recurrence_type, scheduled_date, scheduled_times, recurrence_days, "
+                             "interval_minutes, window_start, window_end FROM reminders WHERE id = ?1");
     ASSERT_TRUE(one);
     one->bind(1, listed->int64(0));
     ASSERT_TRUE(*one->step());
@@ -153,20 +168,21 @@ void seed(sqlite3* db, const Date& today, int64_t now) {
   }
   for (int k = 0; k < 40; ++k) history(std::nullopt, now - pick(0, 80 * 86400), kStatuses[pick(0, 8)]);
   history(std::nullopt, at(today, 0, 5), "done");  // a deleted reminder's done row today
-  history(reminders[0].id, now + 7200, "done");     // the clock was set back since
-  history(std::nullopt, -5, "done");                 // before 1970
+  history(reminders[0].id, now + 7200, "done");    // the clock was set back since
+  history(std::nullopt, -5, "done");               // before 1970
 
   static const char* kPhases[] = {"focus", "focus", "short_break", "long_break"};
   for (int d = -61; d <= 0; ++d)
     for (int k = pick(0, 3); k > 0; --k) {
       const int64_t start = at(today.plus_days(d), pick(0, 23), pick(0, 59));
       if (start >= now) continue;
-      exec("INSERT INTO focus_sessions (kind, started_at, ended_at, planned_minutes, completed) "
-           "VALUES (?1,?2,?3,?4,?5)",
-           [&](Stmt& st) {
-             st.bind(1, kPhases[pick(0, 3)]).bind(2, start).bind(3, start + pick(-60, 1800));
-             st.bind(4, int64_t{pick(5, 25)}).bind(5, pick(0, 3) != 0);
-           });
+      exec(
+          "INSERT INTO focus_sessions (kind, started_at, ended_at, planned_minutes, completed) "
+          "VALUES (?1,?2,?3,?4,?5)",
+          [&](Stmt& st) {
+            st.bind(1, kPhases[pick(0, 3)]).bind(2, start).bind(3, start + pick(-60, 1800));
+            st.bind(4, int64_t{pick(5, 25)}).bind(5, pick(0, 3) != 0);
+          });
     }
   ASSERT_TRUE(tx->commit());
 }
@@ -177,9 +193,9 @@ void seed(sqlite3* db, const Date& today, int64_t now) {
   size_t i = 0;
   while (i < got.size() && i < want.size() && got[i] == want[i]) ++i;
   const size_t from = i < 80 ? 0 : i - 80;
-  return ::testing::AssertionFailure() << "texts part at byte " << i << " of " << got.size() << " / "
-                                       << want.size() << "\n  got:  ..." << got.substr(from, 200)
-                                       << "\n  want: ..." << want.substr(from, 200);
+  return ::testing::AssertionFailure() << "texts part at byte " << i << " of " << got.size() << " / " << want.size()
+                                       << "\n  got:  ..." << got.substr(from, 200) << "\n  want: ..."
+                                       << want.substr(from, 200);
 }
 
 class ReadReference : public ::testing::TestWithParam<Moment> {
@@ -192,7 +208,9 @@ class ReadReference : public ::testing::TestWithParam<Moment> {
     EXPECT_TRUE(db) << db.error();
     seed(db->get(), GetParam().today, now_);
     st_ = std::make_unique<AppState>(dir_.path(), std::move(*db), Settings{});
-    shell_.set_command_handler([this](const Invocation& inv) { return dispatch_command(App{*st_, shell_, clock_}, inv); });
+    shell_.set_command_handler([this](const Invocation& inv) {
+      return dispatch_command(App{*st_, shell_, clock_}, inv);
+    });
   }
 
   std::string reply(const std::string& name, const std::string& args = "{}") {

@@ -108,9 +108,12 @@ StatsDay stats_day(sqlite3* db, const Date& date) {
   StatsDay row;
   row.date = format_date(date);
   for (const auto& h : must(history_between(db, bounds.start, bounds.end))) {
-    if (h.status == "done") ++row.done;
-    else if (h.status == "dismissed") ++row.dismissed;
-    else if (h.status == "missed") ++row.missed;
+    if (h.status == "done")
+      ++row.done;
+    else if (h.status == "dismissed")
+      ++row.dismissed;
+    else if (h.status == "missed")
+      ++row.missed;
     if (h.snoozeCount > 0) ++row.snoozed;
   }
   for (const auto& f : must(focus_sessions_between(db, bounds.start, bounds.end))) {
@@ -139,8 +142,10 @@ void count_today(sqlite3* db, const Settings& settings, const Date& today, int64
         if (slot.seconds > now) ++s.todayTotal, ++s.todayPending;
       } else if (row->status != "suppressed") {
         ++s.todayTotal;
-        if (row->status == "done") ++s.todayDone;
-        else if (row->status == "shown" || row->status == "queued" || row->status == "snoozed") ++s.todayPending;
+        if (row->status == "done")
+          ++s.todayDone;
+        else if (row->status == "shown" || row->status == "queued" || row->status == "snoozed")
+          ++s.todayPending;
       }
     }
   }
@@ -154,8 +159,10 @@ int64_t streak(sqlite3* db, const Date& today) {
   for (int64_t k = 0; k <= 365; ++k) {
     const DayBounds bounds = day_bounds(today.plus_days(-k));
     const auto rows = must(history_between(db, bounds.start, bounds.end));
-    if (std::any_of(rows.begin(), rows.end(), [](const HistoryEntry& h) { return h.status == "done"; })) ++days;
-    else if (k > 0) break;
+    if (std::any_of(rows.begin(), rows.end(), [](const HistoryEntry& h) { return h.status == "done"; }))
+      ++days;
+    else if (k > 0)
+      break;
   }
   return days;
 }

@@ -85,24 +85,23 @@ TEST_P(DueStatus, LatenessAndHoldsDecideTheRow) {
   EXPECT_EQ((*r)->nextFireAt, c.once ? std::nullopt : std::optional<int64_t>(kNoon + kDay));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DueStatus,
-    ::testing::Values(DueCase{"DailyOnTime", false, 0, false, "none", "queued"},
-                      DueCase{"Daily540Late", false, 540, false, "none", "queued"},
-                      DueCase{"Daily600Late", false, 600, false, "none", "queued"},
-                      DueCase{"Daily601Late", false, 601, false, "none", "missed"},
-                      DueCase{"Daily660Late", false, 660, false, "none", "missed"},
-                      DueCase{"Once20hLate", true, 20 * 3600, false, "none", "queued"},
-                      DueCase{"Once24hLate", true, 86400, false, "none", "queued"},
-                      DueCase{"Once25hLate", true, 25 * 3600, false, "none", "missed"},
-                      DueCase{"OnceInQuiet", true, 0, false, "quiet", "queued"},
-                      DueCase{"OncePaused", true, 0, false, "pause", "queued"},
-                      DueCase{"DailyInQuiet", false, 0, false, "quiet", "suppressed"},
-                      DueCase{"DailyPaused", false, 0, false, "pause", "suppressed"},
-                      DueCase{"RingInQuietInQuiet", false, 0, true, "quiet", "queued"},
-                      DueCase{"RingInQuietPaused", false, 0, true, "pause", "suppressed"},
-                      DueCase{"DailyLateInQuiet", false, 700, false, "quiet", "missed"}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DueStatus,
+                         ::testing::Values(DueCase{"DailyOnTime", false, 0, false, "none", "queued"},
+                                           DueCase{"Daily540Late", false, 540, false, "none", "queued"},
+                                           DueCase{"Daily600Late", false, 600, false, "none", "queued"},
+                                           DueCase{"Daily601Late", false, 601, false, "none", "missed"},
+                                           DueCase{"Daily660Late", false, 660, false, "none", "missed"},
+                                           DueCase{"Once20hLate", true, 20 * 3600, false, "none", "queued"},
+                                           DueCase{"Once24hLate", true, 86400, false, "none", "queued"},
+                                           DueCase{"Once25hLate", true, 25 * 3600, false, "none", "missed"},
+                                           DueCase{"OnceInQuiet", true, 0, false, "quiet", "queued"},
+                                           DueCase{"OncePaused", true, 0, false, "pause", "queued"},
+                                           DueCase{"DailyInQuiet", false, 0, false, "quiet", "suppressed"},
+                                           DueCase{"DailyPaused", false, 0, false, "pause", "suppressed"},
+                                           DueCase{"RingInQuietInQuiet", false, 0, true, "quiet", "queued"},
+                                           DueCase{"RingInQuietPaused", false, 0, true, "pause", "suppressed"},
+                                           DueCase{"DailyLateInQuiet", false, 700, false, "quiet", "missed"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(PassTest, SleptThroughOccurrencesAreNotMadeUpFor) {
   const int64_t id = add_reminder(daily("12:00"));
@@ -172,9 +171,9 @@ TEST_F(PassTest, SnoozesThatRanOutComeBackOrAreDismissed) {
     }
     ASSERT_TRUE(db_set_reminder_enabled(db->get(), off, false, kNoon - 120).ok());
     // db_set_reminder_enabled dismisses its snoozes; put this one back to test the pass.
-    ASSERT_TRUE(exec_batch(db->get(), "UPDATE reminder_history SET status='snoozed' WHERE id = " +
-                                          std::to_string(row_of[off]))
-                    .ok());
+    ASSERT_TRUE(
+        exec_batch(db->get(), "UPDATE reminder_history SET status='snoozed' WHERE id = " + std::to_string(row_of[off]))
+            .ok());
     ASSERT_TRUE(exec_batch(db->get(), "DELETE FROM reminders WHERE id = " + std::to_string(gone)).ok());
   }
   at(kNoon);

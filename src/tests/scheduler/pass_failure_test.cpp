@@ -33,8 +33,9 @@ TEST_F(PassFailure, ErrorIsLoggedOnceAndThePassGoesOn) {
   const int64_t b = add_reminder(second);
   exec("UPDATE reminders SET next_fire_at = " + std::to_string(kNoon - 60) + " WHERE id = " + std::to_string(a));
   exec("UPDATE reminders SET next_fire_at = " + std::to_string(kNoon) + " WHERE id = " + std::to_string(b));
-  exec("CREATE TRIGGER refuse BEFORE INSERT ON reminder_history WHEN NEW.title = 'Second' "
-       "BEGIN SELECT RAISE(ABORT, 'disk says no'); END;");
+  exec(
+      "CREATE TRIGGER refuse BEFORE INSERT ON reminder_history WHEN NEW.title = 'Second' "
+      "BEGIN SELECT RAISE(ABORT, 'disk says no'); END;");
   start_focus_phase(*app, "focus", 1);
   clock.advance(60000);
   shell.clear_records();

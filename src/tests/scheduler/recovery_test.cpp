@@ -35,9 +35,8 @@ class RecoveryTest : public testing::AppFixture {
       EXPECT_TRUE(requeue_history(db->get(), **row).ok());
     }
     if (status == HistoryStatus::Shown) {
-      EXPECT_TRUE(exec_batch(db->get(), "UPDATE reminder_history SET status='shown' WHERE id = " +
-                                            std::to_string(**row))
-                      .ok());
+      EXPECT_TRUE(
+          exec_batch(db->get(), "UPDATE reminder_history SET status='shown' WHERE id = " + std::to_string(**row)).ok());
     }
     return **row;
   }
@@ -108,10 +107,12 @@ TEST_F(RecoveryTest, RowsOfDisabledOrDeletedRemindersAreMissed) {
   const int64_t off = left_over(daily("11:00"), 60, HistoryStatus::Shown);
   const int64_t gone = left_over(daily("11:30"), 60, HistoryStatus::Queued);
   const int64_t answered = left_over(daily("11:45"), 60, HistoryStatus::Done);
-  exec("UPDATE reminders SET enabled = 0 WHERE title = 'Stretch' AND id = (SELECT reminder_id FROM "
-       "reminder_history WHERE id = " + std::to_string(off) + ")");
-  exec("DELETE FROM reminders WHERE id = (SELECT reminder_id FROM reminder_history WHERE id = " +
-       std::to_string(gone) + ")");
+  exec(
+      "UPDATE reminders SET enabled = 0 WHERE title = 'Stretch' AND id = (SELECT reminder_id FROM "
+      "reminder_history WHERE id = " +
+      std::to_string(off) + ")");
+  exec("DELETE FROM reminders WHERE id = (SELECT reminder_id FROM reminder_history WHERE id = " + std::to_string(gone) +
+       ")");
   recover_left_over_rows(*app);
   EXPECT_EQ(status_of(off), "missed");
   EXPECT_EQ(status_of(gone), "missed");

@@ -70,7 +70,8 @@ TEST_F(SettingsDriverTest, EveryFieldIsBroughtIntoRangeInTheReplyAndTheRows) {
       {"working hours kept",
        {{"workingStart", "08:15"}, {"workingEnd", "17:30"}},
        {{"workingStart", "08:15"}, {"workingEnd", "17:30"}}},
-      {"margins", {{"notificationMarginX", -5}, {"notificationMarginY", 1000}},
+      {"margins",
+       {{"notificationMarginX", -5}, {"notificationMarginY", 1000}},
        {{"notificationMarginX", 0}, {"notificationMarginY", 400}}},
       {"default snooze", {{"defaultSnooze", 0}}, {{"defaultSnooze", 1}}},
       {"volume above", {{"soundVolume", 1.5}}, {{"soundVolume", 1.0}}},
@@ -86,9 +87,11 @@ TEST_F(SettingsDriverTest, EveryFieldIsBroughtIntoRangeInTheReplyAndTheRows) {
        {{"focusMinutes", 240}, {"longBreakMinutes", 120}, {"longBreakEvery", 12}}},
       {"timer display outside its set", {{"timerDisplay", "floating"}}, {{"timerDisplay", "widget"}}},
       {"timer display kept", {{"timerDisplay", "menubar"}}, {{"timerDisplay", "menubar"}}},
-      {"timer position from the page ignored", {{"timerX", 10.5}, {"timerY", 20.0}},
+      {"timer position from the page ignored",
+       {{"timerX", 10.5}, {"timerY", 20.0}},
        {{"timerX", nullptr}, {"timerY", nullptr}}},
-      {"other fields as received", {{"pausedUntil", kNoon + 600}, {"gradientId", "x"}, {"lastLetter", 3}},
+      {"other fields as received",
+       {{"pausedUntil", kNoon + 600}, {"gradientId", "x"}, {"lastLetter", 3}},
        {{"pausedUntil", kNoon + 600}, {"gradientId", "x"}, {"lastLetter", 3}}},
   };
   for (const auto& c : cases) {
@@ -115,7 +118,8 @@ TEST_F(SettingsDriverTest, MissingKeysTakeTheirDefaultsAndABadRecordIsRefused) {
   EXPECT_EQ(partial.at("defaultSnooze"), 10);
   EXPECT_EQ(partial.at("focusMinutes"), 50);
 
-  EXPECT_EQ(fails("update_settings", nlohmann::json::object()), "command update_settings missing required key settings");
+  EXPECT_EQ(fails("update_settings", nlohmann::json::object()),
+            "command update_settings missing required key settings");
   auto wrong = drv->cmd("update_settings", {{"settings", {{"theme", 3}}}});
   EXPECT_EQ(wrong.error().rfind("invalid args `settings` for command `update_settings`: ", 0), 0u) << wrong.error();
   EXPECT_TRUE(wrong.events.empty());

@@ -168,10 +168,11 @@ TEST_F(SettingsFixture, TheTimerPositionIsKeptFromMemory) {
 TEST_F(SettingsFixture, AFailedSaveChangesNothingAndSetsNothingOff) {
   {
     auto db = st->db.lock();
-    ASSERT_TRUE(exec_batch(db->get(),
-                           "CREATE TRIGGER no_ins BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'disk full'); END;"
-                           "CREATE TRIGGER no_upd BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'disk full'); END;")
-                    .ok());
+    ASSERT_TRUE(
+        exec_batch(db->get(),
+                   "CREATE TRIGGER no_ins BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'disk full'); END;"
+                   "CREATE TRIGGER no_upd BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'disk full'); END;")
+            .ok());
   }
   auto reply = update({{"theme", "dark"}, {"launchAtStartup", true}, {"usageChoice", "off"}});
   EXPECT_FALSE(reply.ok);
@@ -186,9 +187,9 @@ TEST(NormalizeSettings, AVolumeThatIsNoFiniteNumberStaysInRange) {
   struct Case {
     double in, out;
   };
-  for (auto c : {Case{std::numeric_limits<double>::quiet_NaN(), 0.5},
-                 Case{std::numeric_limits<double>::infinity(), 1.0},
-                 Case{-std::numeric_limits<double>::infinity(), 0.0}, Case{0.75, 0.75}}) {
+  for (auto c :
+       {Case{std::numeric_limits<double>::quiet_NaN(), 0.5}, Case{std::numeric_limits<double>::infinity(), 1.0},
+        Case{-std::numeric_limits<double>::infinity(), 0.0}, Case{0.75, 0.75}}) {
     Settings s;
     s.soundVolume = c.in;
     EXPECT_EQ(normalize_settings(s).soundVolume, c.out) << c.in;

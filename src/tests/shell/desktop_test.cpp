@@ -137,7 +137,7 @@ TEST(Desktop, FailedStepsReturnTheirText) {
     Desktop::Options o;
     o.data_dir = dir;
     o.start_usage = false;
-  o.install_fault_hook = false;
+    o.install_fault_hook = false;
     result = w->desktop.setup_app(o);
   }
   ASSERT_FALSE(result.ok());

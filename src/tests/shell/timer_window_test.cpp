@@ -7,7 +7,9 @@
 namespace ilvane {
 namespace {
 
-Monitor monitor(Rect bounds, Rect work, double scale, bool primary) { return Monitor{"m", bounds, work, scale, primary}; }
+Monitor monitor(Rect bounds, Rect work, double scale, bool primary) {
+  return Monitor{"m", bounds, work, scale, primary};
+}
 
 struct PlacementCase {
   const char* name;
@@ -35,10 +37,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TimerPlacement,
     ::testing::Values(
         PlacementCase{"CentredAtScale125", {kScaled}, std::nullopt, std::nullopt, LogicalPoint{652.0, 14.0}},
-        PlacementCase{"CentredInTheWorkArea", {monitor({0, 0, 1920, 1080}, {100, 30, 1720, 1050}, 1.0, true)},
-                      std::nullopt, std::nullopt, LogicalPoint{844.0, 44.0}},
-        PlacementCase{"WholeMonitorWithoutWorkArea", {monitor({0, 0, 1280, 720}, {}, 1.0, true)}, std::nullopt,
-                      std::nullopt, LogicalPoint{524.0, 14.0}},
+        PlacementCase{"CentredInTheWorkArea",
+                      {monitor({0, 0, 1920, 1080}, {100, 30, 1720, 1050}, 1.0, true)},
+                      std::nullopt,
+                      std::nullopt,
+                      LogicalPoint{844.0, 44.0}},
+        PlacementCase{"WholeMonitorWithoutWorkArea",
+                      {monitor({0, 0, 1280, 720}, {}, 1.0, true)},
+                      std::nullopt,
+                      std::nullopt,
+                      LogicalPoint{524.0, 14.0}},
         PlacementCase{"SpotSlightlyLeftIsKept", {kWide}, -30.0, 5.0, LogicalPoint{-30.0, 5.0}},
         PlacementCase{"SpotTooFarLeftIsCentred", {kWide}, -50.0, 5.0, LogicalPoint{844.0, 14.0}},
         PlacementCase{"SpotSlightlyAboveIsKept", {kWide}, 10.0, -19.0, LogicalPoint{10.0, -19.0}},

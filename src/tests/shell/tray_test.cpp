@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
-#include "pause/pause.h"
 #include "focus/focus.h"
+#include "pause/pause.h"
 
 namespace ilvane {
 namespace {
@@ -13,8 +13,12 @@ std::vector<std::string> flatten(const std::vector<MenuItem>& items) {
   std::vector<std::string> out;
   for (const auto& i : items) {
     switch (i.kind) {
-      case MenuItem::Kind::Separator: out.push_back("---"); break;
-      case MenuItem::Kind::Action: out.push_back(i.id + "=" + i.label); break;
+      case MenuItem::Kind::Separator:
+        out.push_back("---");
+        break;
+      case MenuItem::Kind::Action:
+        out.push_back(i.id + "=" + i.label);
+        break;
       case MenuItem::Kind::Submenu:
         out.push_back("[" + i.label);
         for (auto& sub : flatten(i.items)) out.push_back("  " + sub);

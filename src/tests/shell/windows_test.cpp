@@ -80,9 +80,8 @@ TEST_F(ShellFixture, FailedShowStillAsksForTheFocus) {
 }
 
 TEST_F(ShellFixture, SecondLaunchShowsTheMainWindowEvenWhenMinimizedIsPassed) {
-  shell.set_second_instance_handler([this](const std::vector<std::string>&, const std::string&) {
-    on_second_instance(*app);
-  });
+  shell.set_second_instance_handler(
+      [this](const std::vector<std::string>&, const std::string&) { on_second_instance(*app); });
   shell.user_close(kMainWindow);
   shell.second_launch({"/opt/ilvane", "--minimized"}, "/tmp");
   ASSERT_TRUE(shell.window(kMainWindow));
@@ -91,11 +90,12 @@ TEST_F(ShellFixture, SecondLaunchShowsTheMainWindowEvenWhenMinimizedIsPassed) {
 
 TEST_F(ShellFixture, CloseHintCardCarriesItsFixedValues) {
   const NotifyItem c = close_hint_card(1'772'577'000);
-  EXPECT_EQ(write_notify_item_json(c),
-            R"({"key":"close-hint","kind":"info","historyId":null,"reminderId":null,"title":"Ilvane is still running",)"
-            R"("body":"Your reminders will keep coming. To quit, right-click Ilvane in the system tray.","icon":"bell",)"
-            R"("categoryName":"Ilvane","gradientId":"cloud","scheduledAt":1772577000,"snoozeMinutes":0,"snoozeCount":0,)"
-            R"("late":false,"primary":{"label":"Got it","action":"done"},"canSnooze":false,"canDismiss":false})");
+  EXPECT_EQ(
+      write_notify_item_json(c),
+      R"({"key":"close-hint","kind":"info","historyId":null,"reminderId":null,"title":"Ilvane is still running",)"
+      R"("body":"Your reminders will keep coming. To quit, right-click Ilvane in the system tray.","icon":"bell",)"
+      R"("categoryName":"Ilvane","gradientId":"cloud","scheduledAt":1772577000,"snoozeMinutes":0,"snoozeCount":0,)"
+      R"("late":false,"primary":{"label":"Got it","action":"done"},"canSnooze":false,"canDismiss":false})");
   EXPECT_FALSE(c.ringsInQuiet);
 }
 

@@ -15,8 +15,8 @@
 #include "focus/dnd.h"
 #include "platform/fake/fake_banners.h"
 #include "platform/fake/fake_shell.h"
-#include "test_support.h"
 #include "test_sql.h"
+#include "test_support.h"
 
 namespace ilvane {
 namespace {
@@ -109,9 +109,11 @@ TEST(Startup, FirstStartCreatesTheFolderDatabaseAndMarker) {
   ASSERT_TRUE(third.ok()) << third.error();
   std::string notes = read_file(dir / "crash-notes.txt");
   EXPECT_EQ(notes.rfind("== ", 0), 0u);
-  EXPECT_NE(notes.find(" Ilvane did not close normally last time\n   Last run: " + left +
-                       "\n   Now: Ilvane 9.9.9, Linux x86_64\n   (A crash, a force quit or a power cut all look like this.)\n"),
-            std::string::npos)
+  EXPECT_NE(
+      notes.find(
+          " Ilvane did not close normally last time\n   Last run: " + left +
+          "\n   Now: Ilvane 9.9.9, Linux x86_64\n   (A crash, a force quit or a power cut all look like this.)\n"),
+      std::string::npos)
       << notes;
   EXPECT_EQ(notes.find("== ", 1), std::string::npos);
 }
@@ -225,7 +227,10 @@ TEST_P(DataDir, FromTheEnvironment) {
   if (const char* v = std::getenv("XDG_DATA_HOME")) old_xdg = v;
   if (const char* v = std::getenv("HOME")) old_home = v;
   auto set = [](const char* name, const char* value) {
-    if (value) setenv(name, value, 1); else unsetenv(name);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   };
   set("XDG_DATA_HOME", c.xdg);
   set("HOME", c.home);
@@ -240,13 +245,13 @@ TEST_P(DataDir, FromTheEnvironment) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DataDir,
-    ::testing::Values(DirCase{"/x/data", "/home/a", "/x/data/app.ilvane.reminders"},
-                      DirCase{"relative/data", "/home/a", "/home/a/.local/share/app.ilvane.reminders"},
-                      DirCase{"", "/home/a", "/home/a/.local/share/app.ilvane.reminders"},
-                      DirCase{nullptr, "/home/a", "/home/a/.local/share/app.ilvane.reminders"},
-                      DirCase{nullptr, nullptr, nullptr}, DirCase{"rel", "", nullptr}));
+INSTANTIATE_TEST_SUITE_P(Cases, DataDir,
+                         ::testing::Values(DirCase{"/x/data", "/home/a", "/x/data/app.ilvane.reminders"},
+                                           DirCase{"relative/data", "/home/a",
+                                                   "/home/a/.local/share/app.ilvane.reminders"},
+                                           DirCase{"", "/home/a", "/home/a/.local/share/app.ilvane.reminders"},
+                                           DirCase{nullptr, "/home/a", "/home/a/.local/share/app.ilvane.reminders"},
+                                           DirCase{nullptr, nullptr, nullptr}, DirCase{"rel", "", nullptr}));
 
 }  // namespace
 }  // namespace ilvane

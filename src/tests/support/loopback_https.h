@@ -29,8 +29,8 @@ class LoopbackHttps {
     const std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
     const std::string make_cert =
         "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
-        "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert +
-        " >/dev/null 2>&1";
+        "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
+        key + " -out " + cert + " >/dev/null 2>&1";
     if (std::system(make_cert.c_str()) != 0) return;
     ca_file_ = cert;
     int out[2];

@@ -32,8 +32,9 @@ TEST_F(UpdateCheck, ARequestedCheckFindsAnUpdate) {
   serve_manifest("1.2.0", R"("\n  Calmer cards.\n")");
   auto answer = call_async("update_check");
   ASSERT_TRUE(answer.ok);
-  EXPECT_EQ(answer.value,
-            R"({"state":"available","current":"1.1.0","version":"1.2.0","notes":"Calmer cards.","progress":null,"error":null})");
+  EXPECT_EQ(
+      answer.value,
+      R"({"state":"available","current":"1.1.0","version":"1.2.0","notes":"Calmer cards.","progress":null,"error":null})");
   EXPECT_EQ(event_states(), (std::vector<std::string>{"checking", "available"}));
   EXPECT_EQ(update_events().back(), *json::parse(answer.value));
   EXPECT_EQ(pending_version(), "1.2.0");
@@ -119,11 +120,11 @@ TEST_F(UpdateCheck, ACheckEndingDuringAnInstallLeavesTheInstallAlone) {
   // The install's download stalls until the check has ended.
   std::promise<void> check_ended;
   auto ended = check_ended.get_future().share();
-  http->set_route(testing::kPackageUrl, {.failure = HttpFailure{HttpFailure::Kind::Network, "reset", 0},
-                                         .on_request = [&, ended] {
-                                           install_began.set_value();
-                                           ended.wait();
-                                         }});
+  http->set_route(testing::kPackageUrl,
+                  {.failure = HttpFailure{HttpFailure::Kind::Network, "reset", 0}, .on_request = [&, ended] {
+                     install_began.set_value();
+                     ended.wait();
+                   }});
   std::thread install([&] { EXPECT_FALSE(install_update(app())); });
   check.join();
   EXPECT_EQ(status().state, "downloading");  // not overwritten by the check's "available"

@@ -31,7 +31,8 @@ class UpdateEndToEnd : public testing::UpdateTest {
     old_program = read_file(exe);
     UpdateSetup s = setup();
     s.updater_json =
-        nlohmann::json{{"endpoints", {server.base() + "/files/latest.json"}}, {"pubkey", signer.pubkey_setting()}}.dump();
+        nlohmann::json{{"endpoints", {server.base() + "/files/latest.json"}}, {"pubkey", signer.pubkey_setting()}}
+            .dump();
     s.http = make_https_client(server.ca_file());
     s.times.install_limit = std::chrono::seconds(2);
     init_updates(app(), s);
@@ -79,7 +80,7 @@ TEST_F(UpdateEndToEnd, AGoodUpdateInstallsWithProgressAndRestarts) {
   auto answer = shell.invoke("main", "update_install");
   ASSERT_TRUE(wait_for_exit());
   EXPECT_EQ(shell.exit_code(), 0);
-  EXPECT_TRUE(replaced_at_exit);  // the exit clean-up ran with the new version in place
+  EXPECT_TRUE(replaced_at_exit);   // the exit clean-up ran with the new version in place
   EXPECT_FALSE(answer->answered);  // the program ends; no reply
 
   EXPECT_EQ(read_file(exe), program);

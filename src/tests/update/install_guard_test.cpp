@@ -57,8 +57,7 @@ TEST_F(InstallGuards, ASecondInstallWhileOneRunsFindsNothingReady) {
   std::promise<void> release;
   auto go = release.get_future().share();
   std::promise<void> downloading;
-  http->set_route(kPackageUrl, {.failure = HttpFailure{HttpFailure::Kind::Network, "reset", 0},
-                                .on_request = [&, go] {
+  http->set_route(kPackageUrl, {.failure = HttpFailure{HttpFailure::Kind::Network, "reset", 0}, .on_request = [&, go] {
                                   downloading.set_value();
                                   go.wait();
                                 }});

@@ -34,8 +34,10 @@ TEST(Manifest, NoUpdateAndFailures) {
       {"older", manifest("1.0.9", "null", "{}"), false},
       {"pre-release of the running one", manifest("1.1.0-rc.1", "null", "{}"), false},
       // Newer but unusable, or unreadable: the check fails.
-      {"no package for us", manifest("1.2.0", "null", R"({"windows-x86_64":{"url":"https://x","signature":"s"}})"), true},
-      {"plain http package", manifest("1.2.0", "null", R"({"linux-x86_64":{"url":"http://x/p","signature":"s"}})"), true},
+      {"no package for us", manifest("1.2.0", "null", R"({"windows-x86_64":{"url":"https://x","signature":"s"}})"),
+       true},
+      {"plain http package", manifest("1.2.0", "null", R"({"linux-x86_64":{"url":"http://x/p","signature":"s"}})"),
+       true},
       {"no signature", manifest("1.2.0", "null", R"({"linux-x86_64":{"url":"https://x/p"}})"), true},
       {"notes not text", manifest("1.2.0", "3", kOurs), true},
       {"version not semver", manifest("v1.2", "null", kOurs), true},

@@ -40,12 +40,13 @@ TEST(Version, WhatCountsAsAnUpdateOfTheRunningVersion) {
       {"", "1.1.0", false},
       {"99999999999999999999.0.0", "1.1.0", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(is_newer(c.candidate, c.current), c.newer) << c.candidate << " vs " << c.current;
+  for (const auto& c : cases)
+    EXPECT_EQ(is_newer(c.candidate, c.current), c.newer) << c.candidate << " vs " << c.current;
 }
 
 TEST(Version, PrecedenceIsAnOrder) {
-  const char* ascending[] = {"1.0.0-alpha", "1.0.0-alpha.1", "1.0.0-alpha.beta", "1.0.0-beta",
-                             "1.0.0-beta.2", "1.0.0-beta.11", "1.0.0-rc.1",     "1.0.0"};
+  const char* ascending[] = {"1.0.0-alpha",  "1.0.0-alpha.1", "1.0.0-alpha.beta", "1.0.0-beta",
+                             "1.0.0-beta.2", "1.0.0-beta.11", "1.0.0-rc.1",       "1.0.0"};
   for (size_t i = 0; i < std::size(ascending); ++i)
     for (size_t j = 0; j < std::size(ascending); ++j) {
       const int c = compare_versions(*parse_version(ascending[i]), *parse_version(ascending[j]));

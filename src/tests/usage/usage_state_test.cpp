@@ -20,7 +20,7 @@ TEST(UsageStateText, AnythingNotExactlyAStateIsNoState) {
   for (const char* text : {
            "",
            "{}",
-           R"({"id":"a","day":"","version":"1","first_reminder":false)",          // truncated
+           R"({"id":"a","day":"","version":"1","first_reminder":false)",            // truncated
            R"({"id":"a","id":"b","day":"","version":"1","first_reminder":false})",  // repeated key
            R"({"id":"a","day":"","version":"1"})",                                  // missing key
            R"({"id":1,"day":"","version":"1","first_reminder":false})",             // wrong type

@@ -6,10 +6,10 @@
 #include "db/database.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_shell.h"
+#include "test_sql.h"
 #include "test_support.h"
 #include "usage/usage.h"
 #include "util/json_read.h"
-#include "test_sql.h"
 
 namespace ilvane::usage {
 namespace {
@@ -30,17 +30,15 @@ class UsageTick : public ::testing::Test {
     EXPECT_TRUE(db.ok());
     st = std::make_unique<AppState>(dir.path(), std::move(*db), Settings{});
     svc.endpoint = Endpoint{"https://127.0.0.1:9"};
-    svc.poster = [this](std::string url, std::string body) {
-      posted.push_back({std::move(url), *json::parse(body)});
-    };
+    svc.poster = [this](std::string url, std::string body) { posted.push_back({std::move(url), *json::parse(body)}); };
   }
 
   App app() { return App{*st, shell, clock}; }
   void consent(const char* choice) { st->settings.lock()->usageChoice = choice; }
   std::vector<std::string> events() const {
     std::vector<std::string> names;
-    for (const auto& p : posted) names.push_back(p.body["event"].get<std::string>() + ":" +
-                                                 p.body["detail"].get<std::string>());
+    for (const auto& p : posted)
+      names.push_back(p.body["event"].get<std::string>() + ":" + p.body["detail"].get<std::string>());
     return names;
   }
   std::filesystem::path file() const { return dir.path() / "usage.json"; }
@@ -84,8 +82,8 @@ TEST_F(UsageTick, FirstTickJoinsThenIsActiveOncePerDay) {
   EXPECT_EQ(posted[1].body["id"], id);
 
   const std::string text = testing::read_file(file());
-  EXPECT_EQ(text, R"({"id":")" + id + R"(","day":"2026-12-16","version":")" ILVANE_VERSION
-                      R"(","first_reminder":false})");
+  EXPECT_EQ(text,
+            R"({"id":")" + id + R"(","day":"2026-12-16","version":")" ILVANE_VERSION R"(","first_reminder":false})");
   EXPECT_EQ(std::filesystem::status(file()).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
