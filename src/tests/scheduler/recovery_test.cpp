@@ -14,14 +14,12 @@
 namespace ilvane {
 namespace {
 
-constexpr int64_t kNoon = 1795172400;  // Friday 2026-11-20 12:00 in Berlin
+constexpr int64_t kNoon = testing::kFridayNoonBerlin;
 
 class RecoveryTest : public testing::AppFixture {
  protected:
-  void SetUp() override {
-    AppFixture::SetUp();
-    clock.set_wall(kNoon);
-  }
+  RecoveryTest() : AppFixture({.zone = "Europe/Berlin"}) {}
+  void SetUp() override { clock.set_wall(kNoon); }
   // A left-over row of a fresh reminder, `age` seconds old.
   int64_t left_over(ReminderInput in, int64_t age, HistoryStatus status, int64_t snoozes = 0) {
     const int64_t id = add_reminder(std::move(in));
@@ -46,8 +44,6 @@ class RecoveryTest : public testing::AppFixture {
     }
     return "absent";
   }
-
-  testing::ScopedTz tz{"Europe/Berlin"};
 };
 
 struct LeftOverCase {
@@ -67,11 +63,7 @@ TEST_P(LeftOver, RecentRowsComeBackAndOldOnesAreMissed) {
   if (std::string(c.kind) == "once") {
     in = once("2026-11-20", {"08:00"});
   } else if (std::string(c.kind) == "interval") {
-    in.title = "Drink water";
-    in.recurrenceType = "interval";
-    in.intervalMinutes = 60;
-    in.windowStart = "00:00";
-    in.windowEnd = "23:59";
+    in = testing::interval(60, "00:00", "23:59").titled("Drink water");
   } else {
     in = daily("08:00");
   }
