@@ -22,11 +22,9 @@ class RecoveryTest : public testing::AppFixture {
   void SetUp() override { clock.set_wall(kNoon); }
   // A left-over row of a fresh reminder, `age` seconds old.
   int64_t left_over(ReminderInput in, int64_t age, HistoryStatus status, int64_t snoozes = 0) {
-    const int64_t id = add_reminder(std::move(in));
+    const Reminder r = reminder(add_reminder(std::move(in)));
     auto db = st->db.lock();
-    auto r = get_reminder(db->get(), id);
-    EXPECT_TRUE(r.ok() && *r);
-    auto row = insert_history(db->get(), **r, kNoon - age, status);
+    auto row = insert_history(db->get(), r, kNoon - age, status);
     EXPECT_TRUE(row.ok() && *row);
     for (int64_t i = 0; i < snoozes; ++i) {
       EXPECT_TRUE(snooze_history(db->get(), **row, kNoon - age + 60, kNoon - age).ok());
