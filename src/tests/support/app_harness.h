@@ -44,8 +44,8 @@ struct HarnessOptions {
 inline WindowDesc hidden_window(std::string label) { return WindowDesc{.label = std::move(label), .visible = false}; }
 
 // The set-up is done when the constructor returns, so fixtures can build on it in
-// their own constructors; it throws if the database cannot be made. The shell's
-// records of the set-up are forgotten.
+// their own constructors; it throws when a step of it fails. The shell's records of
+// the set-up are forgotten.
 class AppHarness : public ::testing::Test {
  protected:
   explicit AppHarness(const HarnessOptions& options = {});
