@@ -11,6 +11,7 @@
 #include "db/reminder_store.h"
 #include "db/seed.h"
 #include "db/settings.h"
+#include "instants.h"
 #include "table_dump.h"
 
 namespace ilvane {
@@ -18,7 +19,7 @@ namespace {
 
 using testing::dump_tables;
 
-constexpr int64_t kNow = 1795172400;
+constexpr int64_t kNow = testing::kFridayNoonBerlin;
 
 class DataStoreTest : public testing::StoreTest {
  protected:

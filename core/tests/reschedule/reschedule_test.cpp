@@ -7,6 +7,7 @@
 #include "db/reminder_store.h"
 #include "db/settings.h"
 #include "engine/reschedule.h"
+#include "reminder_builder.h"
 #include "schedule/local_time.h"
 #include "test_support.h"
 
@@ -26,13 +27,9 @@ class RescheduleTest : public ::testing::TestWithParam<const char*> {
 
   int64_t add(const std::string& kind, std::optional<std::string> date, std::vector<std::string> times,
               bool enabled = true) {
-    ReminderInput in;
-    in.title = "r";
-    in.recurrenceType = kind;
-    in.scheduledDate = std::move(date);
-    in.scheduledTimes = std::move(times);
-    in.enabled = enabled;
-    if (kind == "weekly") in.recurrenceDays = {0};
+    ReminderBuilder in(kind);
+    in.titled("r").dated(std::move(date)).at(std::move(times)).enabled(enabled);
+    if (kind == "weekly") in.on_days({0});
     auto id = db_save_reminder(db_.get(), in, 1);
     EXPECT_TRUE(id.ok()) << id.error();
     return id.ok() ? *id : 0;
@@ -91,13 +88,7 @@ TEST_P(RescheduleTest, RepeatingRemindersFireStrictlyAfterNow) {
   set(daily, "next_fire_at = NULL");
   EXPECT_EQ(filled(daily, at("2026-11-20", "08:59")), at("2026-11-20", "09:00"));
 
-  ReminderInput in;
-  in.title = "water";
-  in.recurrenceType = "interval";
-  in.intervalMinutes = 30;
-  in.windowStart = "08:00";
-  in.windowEnd = "20:00";
-  auto water = db_save_reminder(db_.get(), in, 1);
+  auto water = db_save_reminder(db_.get(), interval(30, "08:00", "20:00").titled("water"), 1);
   ASSERT_TRUE(water.ok()) << water.error();
   EXPECT_EQ(filled(*water, at("2026-11-20", "10:20")), at("2026-11-20", "10:30"));
 }
@@ -168,12 +159,7 @@ TEST(RescheduleFixedInstant, BerlinWinterNineIsEightUtc) {
   TempDir dir;
   auto db = open_database(dir.file("ilvane.db"));
   ASSERT_TRUE(db.ok());
-  ReminderInput in;
-  in.title = "r";
-  in.recurrenceType = "once";
-  in.scheduledDate = "2026-11-20";
-  in.scheduledTimes = {"09:00"};
-  auto id = db_save_reminder(db->get(), in, 1);
+  auto id = db_save_reminder(db->get(), once("2026-11-20", {"09:00"}).titled("r"), 1);
   ASSERT_TRUE(id.ok());
   ASSERT_TRUE(reschedule_all(db->get(), Settings{}, 1795161600 + 3 * 3600).ok());
   EXPECT_EQ((*get_reminder(db->get(), *id))->nextFireAt, 1795161600);  // 2026-11-20T08:00:00Z

@@ -9,51 +9,25 @@
 #include <string>
 #include <vector>
 
+#include "reminder_builder.h"
 #include "schedule/slots.h"
 #include "test_support.h"
 
 namespace ilvane {
 namespace {
 
-struct ReminderShape {
-  std::string type;
-  std::vector<std::string> times;
-  std::optional<std::string> date;
-  std::vector<uint8_t> days;
-  std::optional<int64_t> interval;
-  std::optional<std::string> window_start, window_end;
-};
-
-Reminder make(const ReminderShape& s) {
-  Reminder r;
-  r.title = "Stretch";
-  r.recurrenceType = s.type;
-  r.scheduledTimes = s.times;
-  r.scheduledDate = s.date;
-  r.recurrenceDays = s.days;
-  r.intervalMinutes = s.interval;
-  r.windowStart = s.window_start;
-  r.windowEnd = s.window_end;
-  return r;
-}
-
-ReminderShape daily(std::vector<std::string> times) { return {"daily", std::move(times)}; }
-ReminderShape weekly(std::vector<std::string> times, std::vector<uint8_t> days) {
-  return {"weekly", std::move(times), std::nullopt, std::move(days)};
-}
-ReminderShape once(std::string date, std::vector<std::string> times) {
-  return {"once", std::move(times), std::move(date)};
-}
-ReminderShape interval(int64_t step, std::string start, std::string end) {
-  return {"interval", {}, std::nullopt, {}, step, std::move(start), std::move(end)};
-}
+using testing::daily;
+using testing::interval;
+using testing::once;
+using testing::ReminderBuilder;
+using testing::weekly;
 
 constexpr uint32_t kHalf = 500'000'000;
 
 struct NextCase {
   std::string name;
   std::string zone;
-  ReminderShape reminder;
+  Reminder reminder;
   Instant after;
   std::optional<int64_t> expected;
 };
@@ -64,7 +38,7 @@ TEST_P(NextOccurrence, FindsTheFirstSlotStrictlyAfter) {
   const auto& c = GetParam();
   testing::ScopedTz tz(c.zone);
   Settings settings;
-  EXPECT_EQ(next_occurrence(make(c.reminder), settings, c.after), c.expected);
+  EXPECT_EQ(next_occurrence(c.reminder, settings, c.after), c.expected);
 }
 
 const char* const kBerlin = "Europe/Berlin";
@@ -105,12 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
         NextCase{"OnceAfterLastTime", kBerlin, once("2026-06-10", {"18:00", "09:00"}), {1781107200}, std::nullopt},
         NextCase{"OnceFromMidnightOfDayBefore", kBerlin, once("2026-06-10", {"09:00"}), {1780956000}, 1781074800},
         NextCase{"OnceDatedYesterday", kBerlin, once("2026-06-09", {"09:00", "23:00"}), {1781074800}, std::nullopt},
-        NextCase{"OnceWithoutDate", kBerlin, {"once", {"09:00"}}, {1780297200}, std::nullopt},
+        NextCase{"OnceWithoutDate", kBerlin, ReminderBuilder("once").at({"09:00"}), {1780297200}, std::nullopt},
         NextCase{"OnceUnreadableDate", kBerlin, once("2026-06-31", {"09:00"}), {1780297200}, std::nullopt},
         // The scan covers the day before `after` and 400 more: 399 days ahead is the last date found.
         NextCase{"Once399DaysAhead", kBerlin, once("2027-02-04", {"09:00"}), {1767265200}, 1801728000},
         NextCase{"Once400DaysAhead", kBerlin, once("2027-02-05", {"09:00"}), {1767265200}, std::nullopt},
-        NextCase{"NoRule", kBerlin, {"Daily", {"09:00"}}, {1780297200}, std::nullopt},
+        NextCase{"NoRule", kBerlin, ReminderBuilder("Daily").at({"09:00"}), {1780297200}, std::nullopt},
         // The end of the calendar: nothing past 9999-12-31, and no answer for instants beyond it.
         NextCase{"LastDayOfRange", "UTC", daily({"09:00"}), {253402243200}, 253402246800},
         NextCase{"PastLastSlotOfRange", "UTC", daily({"09:00"}), {253402257600}, std::nullopt},
@@ -120,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NextOccurrence, UsesTheWorkingHoursWindowWhenTheReminderHasNone) {
   testing::ScopedTz tz(kBerlin);
   Settings settings;  // working hours on, 09:00-18:00, Monday to Friday
-  Reminder r = make({"interval", {}, std::nullopt, {}, 60});
+  Reminder r = interval(60);
   // Saturday 2026-11-21 12:00 -> Monday 2026-11-23 10:00.
   EXPECT_EQ(next_occurrence(r, settings, Instant{1795258800}), 1795424400);
   settings.workingEnabled = false;  // every day, 08:00-20:00
@@ -138,7 +112,7 @@ TEST(NextOccurrence, WalkingAYearVisitsEverySlotOnce) {
   for (const auto& [zone, expected_count] : zones) {
     testing::ScopedTz tz(zone);
     Settings settings;
-    Reminder r = make(daily({"02:15", "02:45", "23:30"}));
+    Reminder r = daily({"02:15", "02:45", "23:30"});
     auto rule = rule_from_reminder(r, settings);
     ASSERT_TRUE(rule);
     Instant at{start};

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "reminder_builder.h"
 #include "schedule/rules.h"
 
 namespace ilvane {
@@ -15,12 +16,7 @@ namespace {
 
 const auto hm = TimeOfDay::hm;
 
-Reminder reminder_of(const std::string& type) {
-  Reminder r;
-  r.title = "Drink water";
-  r.recurrenceType = type;
-  return r;
-}
+Reminder reminder_of(const std::string& type) { return testing::ReminderBuilder(type).titled("Drink water"); }
 
 TEST(RuleFromReminder, RecurrenceTextMustMatchExactly) {
   const Settings settings;

@@ -5,6 +5,7 @@
 
 #include "db/history_store.h"
 #include "db/reminder_store.h"
+#include "reminder_builder.h"
 #include "store_fixture.h"
 
 namespace ilvane::testing {
@@ -29,12 +30,7 @@ class ReminderStoreTest : public StoreTest {
   }
 };
 
-ReminderInput input(const std::string& kind) {
-  ReminderInput in;
-  in.title = "Water";
-  in.recurrenceType = kind;
-  return in;
-}
+ReminderInput input(const std::string& kind) { return ReminderBuilder(kind).titled("Water"); }
 
 TEST_F(ReminderStoreTest, SavedInputIsTrimmedSortedAndDeduplicated) {
   ReminderInput in = input("weekly");

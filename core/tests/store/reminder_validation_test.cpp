@@ -4,20 +4,17 @@
 #include <string>
 
 #include "db/reminder_store.h"
+#include "reminder_builder.h"
 #include "store_fixture.h"
 
 namespace ilvane::testing {
 namespace {
 
 ReminderInput valid(const std::string& kind) {
-  ReminderInput in;
-  in.title = "Water";
-  in.recurrenceType = kind;
-  if (kind == "once") in.scheduledDate = "2026-11-20";
-  if (kind != "interval") in.scheduledTimes = {"09:00"};
-  if (kind == "weekly") in.recurrenceDays = {0};
-  if (kind == "interval") in.intervalMinutes = 30;
-  return in;
+  if (kind == "once") return once("2026-11-20", {"09:00"}).titled("Water");
+  if (kind == "weekly") return weekly({"09:00"}, {0}).titled("Water");
+  if (kind == "interval") return interval(30).titled("Water");
+  return daily({"09:00"}).titled("Water");
 }
 
 std::string repeat(const std::string& s, int n) {

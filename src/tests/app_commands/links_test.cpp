@@ -6,15 +6,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "app_harness.h"
 #include "commands/app_commands.h"
-#include "commands/dispatch.h"
 #include "config/app_config.h"
-#include "db/database.h"
-#include "db/settings.h"
-#include "platform/fake/fake_clock.h"
-#include "platform/fake/fake_shell.h"
-#include "state/app_state.h"
-#include "test_support.h"
 
 namespace ilvane {
 namespace {
@@ -39,17 +33,11 @@ TEST(FeedbackBody, GreetsThenLeavesRoomAndNamesTheVersionOnLinux) {
   EXPECT_EQ(body.substr(greeting_end), "\n\n\n\n---\nIlvane 9.8.7 on Linux");
 }
 
-class LinksTest : public ::testing::Test {
+class LinksTest : public testing::AppHarness {
  protected:
-  void SetUp() override {
-    auto db = open_database((tmp.path() / "ilvane.db").string());
-    ASSERT_TRUE(db.ok()) << db.error();
-    st = std::make_unique<AppState>(tmp.path(), std::move(*db), Settings{});
-    app = std::make_unique<App>(App{*st, shell, clock});
-    shell.set_command_handler([this](const Invocation& inv) { return dispatch_command(*app, inv); });
-    ASSERT_TRUE(shell.create_window(WindowDesc{.label = "main", .page = "index.html", .title = "Ilvane"}).ok());
-    shell.clear_records();
-  }
+  LinksTest()
+      : AppHarness(
+            {.windows = {WindowDesc{.label = "main", .page = "index.html", .title = "Ilvane"}}, .dispatch = true}) {}
 
   FakeShell::Answer run(const std::string& cmd, const std::string& args = "{}") {
     auto a = shell.invoke("main", cmd, args);
@@ -59,12 +47,6 @@ class LinksTest : public ::testing::Test {
   FakeShell::Answer contact(const std::string& via) { return run("contact_developer", R"({"via":")" + via + "\"}"); }
 
   std::string encoded_body() const { return percent_encode(feedback_body(config::version())); }
-
-  testing::TempDir tmp;
-  FakeShell shell;
-  FakeClock clock{1'795'172'400};
-  std::unique_ptr<AppState> st;
-  std::unique_ptr<App> app;
 };
 
 TEST_F(LinksTest, EachWayOfWritingOpensItsOwnComposeLink) {

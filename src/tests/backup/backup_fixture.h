@@ -32,12 +32,6 @@ class BackupTest : public CommandTest {
     return out;
   }
 
-  void exec(const std::string& sql) {
-    auto db = st->db.lock();
-    auto done = exec_batch(db->get(), sql);
-    ASSERT_TRUE(done.ok()) << done.error();
-  }
-
   int64_t scalar(const std::string& sql) {
     auto db = st->db.lock();
     auto q = Stmt::prepare(db->get(), sql);
@@ -59,32 +53,10 @@ class BackupTest : public CommandTest {
   // A queued history row of the reminder at `due` and its card, put on the pop-up when
   // `visible` (the page has mounted) or left waiting.
   NotifyItem card_for(int64_t reminder_id, int64_t due, bool visible) {
-    NotifyItem card;
-    {
-      auto db = st->db.lock();
-      auto r = get_reminder(db->get(), reminder_id);
-      EXPECT_TRUE(r.ok() && *r);
-      auto id = insert_history(db->get(), **r, due, HistoryStatus::Queued);
-      EXPECT_TRUE(id.ok() && *id);
-      HistoryEntry row;
-      row.id = **id;
-      row.reminderId = reminder_id;
-      row.title = (*r)->title;
-      row.scheduledAt = due;
-      row.status = "queued";
-      auto pending = build_card(db->get(), row, **r, 10, kNoon);
-      EXPECT_TRUE(pending.ok());
-      card = make_reminder_cards({*pending}).front();
-    }
+    NotifyItem card = queued_card(reminder_id, due, kNoon);
     st->cards.lock()->ready = visible;
     enqueue_cards(app(), {card});
     return card;
-  }
-
-  std::vector<std::string> event_names() {
-    std::vector<std::string> out;
-    for (const auto& e : shell.events()) out.push_back(e.name);
-    return out;
   }
 };
 

@@ -6,11 +6,12 @@
 #include <memory>
 
 #include "driver_process.h"
+#include "instants.h"
 #include "test_support.h"
 
 namespace ilvane::testing {
 
-inline constexpr int64_t kNoon = 1795172400;  // 2026-11-20 12:00 Europe/Berlin (11:00 UTC)
+inline constexpr int64_t kNoon = kFridayNoonBerlin;
 
 class DriverTest : public ::testing::Test {
  protected:

@@ -2,25 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "db/database.h"
+#include "app_harness.h"
 #include "desktop/startup.h"
 #include "focus/dnd.h"
 #include "platform/fake/fake_banners.h"
-#include "platform/fake/fake_clock.h"
-#include "platform/fake/fake_shell.h"
-#include "state/app_state.h"
-#include "test_support.h"
 
 namespace ilvane {
 namespace {
 
-class DndSync : public ::testing::Test {
+class DndSync : public testing::AppHarness {
  protected:
   void SetUp() override {
-    auto db = open_database((tmp.path() / "ilvane.db").string());
-    ASSERT_TRUE(db.ok()) << db.error();
-    st = std::make_unique<AppState>(tmp.path(), std::move(*db), Settings{});
-    app = std::make_unique<App>(App{*st, shell, clock});
     install_dnd_switch(*st, std::make_shared<DndSwitch>(std::make_unique<FakeBanners>(banners)));
   }
   void TearDown() override {
@@ -37,12 +29,7 @@ class DndSync : public ::testing::Test {
     dnd_switch(*st)->flush();
   }
 
-  testing::TempDir tmp;
-  FakeShell shell;
-  FakeClock clock;
   std::shared_ptr<FakeBanners::State> banners = std::make_shared<FakeBanners::State>();
-  std::unique_ptr<AppState> st;
-  std::unique_ptr<App> app;
 };
 
 TEST_F(DndSync, FocusPhaseSwitchesOnAndItsEndSwitchesBack) {

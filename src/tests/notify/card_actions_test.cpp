@@ -20,7 +20,6 @@ class CardActionsTest : public NotifyFixture {
   std::vector<std::string> usage;
 
   void SetUp() override {
-    NotifyFixture::SetUp();
     st->services.track_usage = [this](std::string_view name, std::string_view detail) {
       usage.push_back(std::string(name) + "|" + std::string(detail));
     };

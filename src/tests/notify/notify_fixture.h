@@ -1,92 +1,37 @@
 #pragma once
-// A whole application on a real database with the fake shell and clock: the pop-up
-// window exists (hidden), and helpers make reminders and history rows.
+// The application in UTC with the pop-up window made (hidden), and helpers that make
+// reminders and read history rows.
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 
+#include "app_harness.h"
 #include "db/category_store.h"
 #include "db/history_store.h"
 #include "db/reminder_store.h"
 #include "notify/cards.h"
 #include "notify/popup.h"
-#include "platform/fake/fake_clock.h"
-#include "platform/fake/fake_shell.h"
-#include "state/app_state.h"
-#include "test_support.h"
 
 namespace ilvane::testing {
 
-// 2026-06-10 12:00:00 UTC, a Wednesday.
-inline constexpr int64_t kNoon = 1781092800;
+inline constexpr int64_t kNoon = kWednesdayNoonUtc;
 
-class NotifyFixture : public ::testing::Test {
+class NotifyFixture : public AppHarness {
  protected:
-  TempDir dir;
-  ScopedTz tz{"UTC"};
-  FakeShell shell;
-  FakeClock clock{static_cast<double>(kNoon)};
-  std::unique_ptr<AppState> st;
-  std::unique_ptr<App> app;
+  NotifyFixture() : AppHarness({.zone = "UTC", .now = kNoon, .windows = {hidden_window("notify")}}) {}
 
-  void SetUp() override {
-    auto db = open_database(dir.file("ilvane.db"));
-    ASSERT_TRUE(db.ok()) << db.error();
-    st = std::make_unique<AppState>(dir.path(), std::move(*db), default_settings());
-    app = std::make_unique<App>(App{*st, shell, clock});
-    WindowDesc notify;
-    notify.label = "notify";
-    notify.visible = false;
-    ASSERT_TRUE(shell.create_window(notify).ok());
-    shell.clear_records();
-  }
-
+  // A daily reminder made the day before.
   int64_t add_reminder(const std::string& title, bool ring_in_quiet = false,
                        std::optional<int64_t> category = std::nullopt) {
-    ReminderInput in;
-    in.title = title;
-    in.recurrenceType = "daily";
-    in.scheduledTimes = {"09:00"};
-    in.recurrenceDays = {0, 1, 2, 3, 4, 5, 6};
-    in.ringInQuiet = ring_in_quiet;
-    in.categoryId = category;
-    auto db = st->db.lock();
-    auto id = db_save_reminder(db->get(), in, kNoon - 86400);
-    EXPECT_TRUE(id.ok()) << id.error();
-    return id.ok() ? *id : 0;
-  }
-
-  Reminder reminder(int64_t id) {
-    auto db = st->db.lock();
-    auto got = get_reminder(db->get(), id);
-    EXPECT_TRUE(got.ok() && *got);
-    return got.ok() && *got ? **got : Reminder{};
-  }
-
-  // A queued history row and its reminder card.
-  NotifyItem queued_card(int64_t reminder_id, int64_t scheduled_at) {
-    Reminder r = reminder(reminder_id);
-    auto db = st->db.lock();
-    auto id = insert_history(db->get(), r, scheduled_at, HistoryStatus::Queued);
-    EXPECT_TRUE(id.ok() && *id);
-    HistoryEntry row;
-    row.id = **id;
-    row.reminderId = reminder_id;
-    row.title = r.title;
-    row.scheduledAt = scheduled_at;
-    row.status = "queued";
-    auto pending = build_card(db->get(), row, r, 10, clock.now_seconds());
-    EXPECT_TRUE(pending.ok());
-    return make_reminder_cards({*pending}).front();
+    return AppHarness::add_reminder(daily({"09:00"})
+                                        .titled(title)
+                                        .on_days({0, 1, 2, 3, 4, 5, 6})
+                                        .ringing_in_quiet(ring_in_quiet)
+                                        .in_category(category),
+                                    kNoon - 86400);
   }
 
   HistoryEntry history_row(int64_t id) {
-    auto db = st->db.lock();
-    auto got = history_between(db->get(), INT64_MIN, INT64_MAX);
-    EXPECT_TRUE(got.ok());
-    for (auto& h : *got)
+    for (auto& h : history())
       if (h.id == id) return h;
     ADD_FAILURE() << "no history row " << id;
     return {};

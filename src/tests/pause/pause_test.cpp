@@ -9,7 +9,7 @@
 namespace ilvane {
 namespace {
 
-constexpr int64_t kNow = 1'772'577'000;  // Tuesday 2026-03-03 23:30:00 Europe/Berlin
+constexpr int64_t kNow = testing::kTuesdayLateBerlin;
 
 struct LengthCase {
   const char* text;

@@ -8,17 +8,13 @@
 #include <random>
 #include <string>
 
-#include "commands/dispatch.h"
+#include "app_harness.h"
 #include "db/database.h"
 #include "db/settings.h"
-#include "platform/fake/fake_clock.h"
-#include "platform/fake/fake_shell.h"
 #include "reference.h"
 #include "schedule/local_time.h"
 #include "schedule/rules.h"
 #include "schedule/slots.h"
-#include "state/app_state.h"
-#include "test_support.h"
 
 namespace ilvane::testing {
 namespace {
@@ -198,34 +194,27 @@ void seed(sqlite3* db, const Date& today, int64_t now) {
                                        << want.substr(from, 200);
 }
 
-class ReadReference : public ::testing::TestWithParam<Moment> {
+class ReadReference : public AppHarness, public ::testing::WithParamInterface<Moment> {
  protected:
   // Some seconds into the minute, so nothing lines up with a slot by chance.
-  static int64_t now_of(const Moment& m) { return resolve_local(m.today, *parse_hhmm(m.time)).seconds + 17; }
+  static double now_of(const Moment& m) {
+    ScopedTz tz(m.zone);
+    return static_cast<double>(resolve_local(m.today, *parse_hhmm(m.time)).seconds + 17);
+  }
 
-  ReadReference() : tz_(GetParam().zone), now_(now_of(GetParam())), clock_(static_cast<double>(now_)) {
-    auto db = open_database(dir_.file("ilvane.db"));
-    EXPECT_TRUE(db) << db.error();
-    seed(db->get(), GetParam().today, now_);
-    st_ = std::make_unique<AppState>(dir_.path(), std::move(*db), Settings{});
-    shell_.set_command_handler([this](const Invocation& inv) {
-      return dispatch_command(App{*st_, shell_, clock_}, inv);
-    });
+  ReadReference()
+      : AppHarness({.zone = GetParam().zone, .now = now_of(GetParam()), .dispatch = true}), now_(clock.now_seconds()) {
+    seed(db(), GetParam().today, now_);
   }
 
   std::string reply(const std::string& name, const std::string& args = "{}") {
-    auto answer = shell_.invoke("main", name, args);
+    auto answer = shell.invoke("main", name, args);
     EXPECT_TRUE(answer->ok) << name << " " << args << ": " << answer->value;
     return answer->value;
   }
-  sqlite3* db() { return st_->db.lock()->get(); }
+  sqlite3* db() { return st->db.lock()->get(); }
 
-  TempDir dir_;
-  ScopedTz tz_;
   int64_t now_;
-  FakeClock clock_;
-  FakeShell shell_;
-  std::unique_ptr<AppState> st_;
 };
 
 TEST_P(ReadReference, ListingAndAgendas) {

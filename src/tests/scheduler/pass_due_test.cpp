@@ -10,13 +10,13 @@
 namespace ilvane {
 namespace {
 
-constexpr int64_t kNoon = 1795172400;  // Friday 2026-11-20 12:00 in Berlin
+constexpr int64_t kNoon = testing::kFridayNoonBerlin;
 constexpr int64_t kDay = 86400;
 
 class PassTest : public testing::AppFixture {
  protected:
+  PassTest() : AppFixture({.zone = "Europe/Berlin"}) {}
   void SetUp() override {
-    AppFixture::SetUp();
     clock.set_wall(kNoon - 3600);
     bases = take_pass_bases(*app);
   }
@@ -27,7 +27,6 @@ class PassTest : public testing::AppFixture {
     exec("UPDATE reminders SET next_fire_at = " + std::to_string(at_seconds) + " WHERE id = " + std::to_string(id));
   }
 
-  testing::ScopedTz tz{"Europe/Berlin"};
   PassBases bases;
 };
 

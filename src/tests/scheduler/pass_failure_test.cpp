@@ -11,16 +11,15 @@
 namespace ilvane {
 namespace {
 
-constexpr int64_t kNoon = 1795172400;  // Friday 2026-11-20 12:00 in Berlin
+constexpr int64_t kNoon = testing::kFridayNoonBerlin;
 
 class PassFailure : public testing::AppFixture {
  protected:
+  PassFailure() : AppFixture({.zone = "Europe/Berlin"}) {}
   void SetUp() override {
-    AppFixture::SetUp();
     clock.set_wall(kNoon);
     bases = take_pass_bases(*app);
   }
-  testing::ScopedTz tz{"Europe/Berlin"};
   PassBases bases;
 };
 

@@ -10,13 +10,13 @@
 namespace ilvane {
 namespace {
 
-constexpr int64_t kNoon = 1795172400;  // Friday 2026-11-20 12:00 in Berlin
+constexpr int64_t kNoon = testing::kFridayNoonBerlin;
 constexpr int64_t kDay = 86400;
 
 class WaitTest : public testing::AppFixture {
  protected:
+  WaitTest() : AppFixture({.zone = "Europe/Berlin"}) {}
   void SetUp() override {
-    AppFixture::SetUp();
     clock.set_wall(kNoon);
     bases = take_pass_bases(*app);
   }
@@ -25,7 +25,6 @@ class WaitTest : public testing::AppFixture {
     exec("UPDATE reminders SET next_fire_at = " + std::to_string(at) + " WHERE id = " + std::to_string(id));
   }
 
-  testing::ScopedTz tz{"Europe/Berlin"};
   PassBases bases;
 };
 

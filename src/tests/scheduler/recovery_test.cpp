@@ -14,21 +14,17 @@
 namespace ilvane {
 namespace {
 
-constexpr int64_t kNoon = 1795172400;  // Friday 2026-11-20 12:00 in Berlin
+constexpr int64_t kNoon = testing::kFridayNoonBerlin;
 
 class RecoveryTest : public testing::AppFixture {
  protected:
-  void SetUp() override {
-    AppFixture::SetUp();
-    clock.set_wall(kNoon);
-  }
+  RecoveryTest() : AppFixture({.zone = "Europe/Berlin"}) {}
+  void SetUp() override { clock.set_wall(kNoon); }
   // A left-over row of a fresh reminder, `age` seconds old.
   int64_t left_over(ReminderInput in, int64_t age, HistoryStatus status, int64_t snoozes = 0) {
-    const int64_t id = add_reminder(std::move(in));
+    const Reminder r = reminder(add_reminder(std::move(in)));
     auto db = st->db.lock();
-    auto r = get_reminder(db->get(), id);
-    EXPECT_TRUE(r.ok() && *r);
-    auto row = insert_history(db->get(), **r, kNoon - age, status);
+    auto row = insert_history(db->get(), r, kNoon - age, status);
     EXPECT_TRUE(row.ok() && *row);
     for (int64_t i = 0; i < snoozes; ++i) {
       EXPECT_TRUE(snooze_history(db->get(), **row, kNoon - age + 60, kNoon - age).ok());
@@ -46,8 +42,6 @@ class RecoveryTest : public testing::AppFixture {
     }
     return "absent";
   }
-
-  testing::ScopedTz tz{"Europe/Berlin"};
 };
 
 struct LeftOverCase {
@@ -67,11 +61,7 @@ TEST_P(LeftOver, RecentRowsComeBackAndOldOnesAreMissed) {
   if (std::string(c.kind) == "once") {
     in = once("2026-11-20", {"08:00"});
   } else if (std::string(c.kind) == "interval") {
-    in.title = "Drink water";
-    in.recurrenceType = "interval";
-    in.intervalMinutes = 60;
-    in.windowStart = "00:00";
-    in.windowEnd = "23:59";
+    in = testing::interval(60, "00:00", "23:59").titled("Drink water");
   } else {
     in = daily("08:00");
   }

@@ -11,6 +11,7 @@
 #include "desktop/startup.h"
 #include "desktop/timer_window.h"
 #include "desktop/windows.h"
+#include "instants.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_shell.h"
 #include "state/app_state.h"
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 struct World {
   testing::TempDir tmp;
   FakeShell shell;
-  FakeClock clock{1'772'577'000.0};
+  FakeClock clock{testing::kTuesdayLateBerlin};
   Desktop desktop{shell, clock};
 };
 std::vector<World*>& worlds() {

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ShellFixture, ShownDuringAPhaseForEveryFloatingMode) {
   for (const char* mode : {"widget", "both", "menubar"}) {
     SCOPED_TRACE(mode);
-    set_settings([&](Settings& s) { s.timerDisplay = mode; });
+    edit_settings([&](Settings& s) { s.timerDisplay = mode; });
     st->focus.lock()->phase = "focus";
     sync_timer_window(*app);
     EXPECT_TRUE(visible(kTimerWindow));
@@ -76,7 +76,7 @@ TEST_F(ShellFixture, OffModeHidesTheWindowDuringAPhase) {
   st->focus.lock()->phase = "short_break";
   sync_timer_window(*app);
   ASSERT_TRUE(visible(kTimerWindow));
-  set_settings([](Settings& s) { s.timerDisplay = "off"; });
+  edit_settings([](Settings& s) { s.timerDisplay = "off"; });
   sync_timer_window(*app);
   EXPECT_FALSE(visible(kTimerWindow));
 }
@@ -85,7 +85,7 @@ TEST_F(ShellFixture, VisibleWindowIsNeverMoved) {
   st->focus.lock()->phase = "focus";
   sync_timer_window(*app);
   shell.clear_records();
-  set_settings([](Settings& s) {
+  edit_settings([](Settings& s) {
     s.timerX = 100.0;
     s.timerY = 100.0;
   });
@@ -94,7 +94,7 @@ TEST_F(ShellFixture, VisibleWindowIsNeverMoved) {
 }
 
 TEST_F(ShellFixture, RememberedSpotIsUsedWhenShown) {
-  set_settings([](Settings& s) {
+  edit_settings([](Settings& s) {
     s.timerX = 400.0;
     s.timerY = 300.0;
   });

@@ -162,7 +162,7 @@ TEST_F(ShellFixture, UnreadableScaleCountsAsOne) {
 
 TEST_F(ShellFixture, EchoOfOurOwnPlacementIsNotTheChosenSpot) {
   shell.set_monitors({Monitor{"one", {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1.25, true}});
-  set_settings([](Settings& s) { s.timerDisplay = "widget"; });
+  edit_settings([](Settings& s) { s.timerDisplay = "widget"; });
   st->focus.lock()->phase = "focus";
   sync_timer_window(*app);
   ASSERT_TRUE(visible(kTimerWindow));

@@ -6,22 +6,13 @@
 #include <stdexcept>
 #include <thread>
 
-#include "test_support.h"
+#include "app_harness.h"
 
 namespace ilvane {
 namespace {
 
-struct StateFixture : ::testing::Test {
-  testing::TempDir dir;
-  std::unique_ptr<AppState> st;
-
-  void SetUp() override {
-    auto db = open_database(dir.file("ilvane.db"));
-    ASSERT_TRUE(db.ok()) << db.error();
-    auto settings = load_settings(db->get());
-    ASSERT_TRUE(settings.ok()) << settings.error();
-    st = std::make_unique<AppState>(dir.path(), std::move(*db), std::move(*settings));
-  }
+struct StateFixture : testing::AppHarness {
+  StateFixture() : AppHarness({.settings = testing::StartSettings::Loaded}) {}
 };
 
 TEST_F(StateFixture, StartsWithEmptyQueueRestingTimerAndNoSender) {

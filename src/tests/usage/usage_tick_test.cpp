@@ -3,11 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "db/database.h"
-#include "platform/fake/fake_clock.h"
-#include "platform/fake/fake_shell.h"
+#include "app_harness.h"
 #include "test_sql.h"
-#include "test_support.h"
 #include "usage/usage.h"
 #include "util/json_read.h"
 
@@ -16,24 +13,21 @@ namespace {
 
 using testing::exec_sql;
 
-constexpr double kNow = 1797418800.0;  // 2026-12-16 12:00 in Berlin
+constexpr double kNow = testing::kDecemberNoonBerlin;
 
 struct Posted {
   std::string url;
   nlohmann::json body;
 };
 
-class UsageTick : public ::testing::Test {
+class UsageTick : public testing::AppHarness {
  protected:
-  UsageTick() : tz("Europe/Berlin"), clock(kNow) {
-    auto db = open_database(dir.file("ilvane.db"));
-    EXPECT_TRUE(db.ok());
-    st = std::make_unique<AppState>(dir.path(), std::move(*db), Settings{});
+  UsageTick() : AppHarness({.zone = "Europe/Berlin", .now = kNow}) {
     svc.endpoint = Endpoint{"https://127.0.0.1:9"};
     svc.poster = [this](std::string url, std::string body) { posted.push_back({std::move(url), *json::parse(body)}); };
   }
 
-  App app() { return App{*st, shell, clock}; }
+  App app() { return *AppHarness::app; }
   void consent(const char* choice) { st->settings.lock()->usageChoice = choice; }
   std::vector<std::string> events() const {
     std::vector<std::string> names;
@@ -50,11 +44,6 @@ class UsageTick : public ::testing::Test {
             .ok());
   }
 
-  testing::ScopedTz tz;
-  testing::TempDir dir;
-  FakeShell shell;
-  FakeClock clock;
-  std::unique_ptr<AppState> st;
   Service svc;
   std::vector<Posted> posted;
 };
