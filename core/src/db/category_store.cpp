@@ -4,26 +4,24 @@
 
 #include "db/reminder_store.h"
 #include "db/row.h"
+#include "util/members.h"
 #include "util/utf8.h"
 
 namespace ilvane {
 
-Result<Category> category_from_row(const Stmt& st) {
-  RowReader r(st);
-  Category c;
-  c.id = r.integer(0);
-  c.name = r.text(1);
-  c.icon = r.text(2);
-  c.gradientId = r.text(3);
-  c.builtin = r.flag(4);
-  c.sortOrder = r.integer(5);
-  if (r.failed()) return r.error();
-  return c;
-}
+namespace {
+
+static_assert(names_each_member_once<Category>(kCategoryColumns));
+
+constexpr SqlText kCategorySelect = select_list(kCategoryColumns, "");
+
+}  // namespace
+
+Result<Category> category_from_row(const Stmt& st) { return read_row<Category>(st, kCategoryColumns); }
 
 Result<std::vector<Category>> db_list_categories(sqlite3* db) {
-  auto st = Stmt::prepare(
-      db, "SELECT id, name, icon, gradient_id, builtin, sort_order FROM categories ORDER BY sort_order, id");
+  auto st =
+      Stmt::prepare(db, "SELECT " + std::string(kCategorySelect.view()) + " FROM categories ORDER BY sort_order, id");
   if (!st) return std::move(st).take_error();
   std::vector<Category> out;
   for (;;) {

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
+#include "db/columns.h"
 #include "db/database.h"
 #include "db/records.h"
 #include "util/result.h"
@@ -18,6 +20,12 @@ namespace ilvane {
 inline constexpr std::string_view kCategoryNameLength = "Category names need 1 to 40 characters.";
 inline constexpr std::string_view kCategoryStyle = "Invalid icon or gradient.";
 inline constexpr std::string_view kBuiltinCategory = "Built-in categories can be renamed but not deleted.";
+
+inline constexpr auto kCategoryColumns = std::tuple{
+    column("id", &Category::id),           column("name", &Category::name),
+    column("icon", &Category::icon),       column("gradient_id", &Category::gradientId),
+    column("builtin", &Category::builtin), column("sort_order", &Category::sortOrder),
+};
 
 Result<Category> category_from_row(const Stmt& st);
 // By sort order, then id.

@@ -18,13 +18,6 @@ constexpr std::string_view kDeleteAll =
     "DELETE FROM reminder_history; DELETE FROM focus_sessions; DELETE FROM reminders; DELETE FROM categories; "
     "DELETE FROM settings;";
 
-template <class T>
-std::string list_text(const std::vector<T>& list) {
-  json::Writer w;
-  w.value(list);
-  return w.take();
-}
-
 // The status an imported occurrence is stored with: one still open when the backup was
 // made cannot be answered any more.
 std::optional<std::string_view> imported_status(const std::string& word) {
@@ -41,13 +34,11 @@ std::optional<std::string_view> imported_status(const std::string& word) {
 }
 
 Status insert_categories(sqlite3* db, const std::vector<Category>& categories, int64_t now) {
-  auto st = Stmt::prepare(db,
-                          "INSERT INTO categories (id, name, icon, gradient_id, builtin, sort_order, created_at) "
-                          "VALUES (?1,?2,?3,?4,?5,?6,?7)");
+  auto st = Stmt::prepare(db, insert_sql("INSERT INTO categories", kCategoryColumns, "created_at"));
   if (!st) return std::move(st).take_error();
   for (const auto& c : categories) {
-    st->reset().bind(1, c.id).bind(2, c.name).bind(3, c.icon).bind(4, c.gradientId);
-    st->bind(5, c.builtin).bind(6, c.sortOrder).bind(7, now);
+    const int created_at = bind_row(st->reset(), c, kCategoryColumns);
+    st->bind(created_at, now);
     if (auto r = st->run(); !r) return r;
   }
   return {};
@@ -56,58 +47,45 @@ Status insert_categories(sqlite3* db, const std::vector<Category>& categories, i
 Result<KeptCategories> insert_reminders(sqlite3* db, const BackupData& data) {
   std::set<int64_t> categories;
   for (const auto& c : data.categories) categories.insert(c.id);
-  auto st = Stmt::prepare(db,
-                          "INSERT INTO reminders (id, title, description, category_id, recurrence_type, "
-                          "scheduled_date, scheduled_times, recurrence_days, interval_minutes, window_start, "
-                          "window_end, gradient_id, enabled, snooze_duration, next_fire_at, last_fired_at, "
-                          "created_at, updated_at, icon, ring_in_quiet) "
-                          "VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,NULL,?15,?16,?17,?18,?19)");
+  auto st = Stmt::prepare(db, insert_sql("INSERT INTO reminders", kReminderColumns));
   if (!st) return std::move(st).take_error();
   KeptCategories kept;
   for (const auto& r : data.reminders) {
-    std::optional<int64_t> category;
-    if (r.categoryId && categories.count(*r.categoryId)) category = r.categoryId;
-    st->reset().bind(1, r.id).bind(2, r.title).bind(3, r.description).bind(4, category);
-    st->bind(5, r.recurrenceType).bind(6, r.scheduledDate).bind(7, list_text(r.scheduledTimes));
-    st->bind(8, list_text(r.recurrenceDays)).bind(9, r.intervalMinutes).bind(10, r.windowStart);
-    st->bind(11, r.windowEnd).bind(12, r.gradientId).bind(13, r.enabled).bind(14, r.snoozeDuration);
-    st->bind(15, r.lastFiredAt).bind(16, r.createdAt).bind(17, r.updatedAt).bind(18, r.icon);
-    st->bind(19, r.ringInQuiet);
+    // A category the backup does not hold is dropped, and the next fire time is the
+    // rescheduling step's to work out again.
+    Reminder row = r;
+    if (row.categoryId && !categories.count(*row.categoryId)) row.categoryId.reset();
+    row.nextFireAt.reset();
+    bind_row(st->reset(), row, kReminderColumns);
     if (auto done = st->run(); !done) return std::move(done).take_error();
-    kept[r.id] = category;
+    kept[r.id] = row.categoryId;
   }
   return kept;
 }
 
 Status insert_history_rows(sqlite3* db, const std::vector<HistoryEntry>& history, const KeptCategories& kept) {
-  auto st = Stmt::prepare(db,
-                          "INSERT OR IGNORE INTO reminder_history (id, reminder_id, category_id, title, scheduled_at, "
-                          "displayed_at, acted_at, snoozed_until, snooze_count, status) "
-                          "VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10)");
+  auto st = Stmt::prepare(db, insert_sql("INSERT OR IGNORE INTO reminder_history", kHistoryColumns, "category_id"));
   if (!st) return std::move(st).take_error();
   for (const auto& h : history) {
     const auto status = imported_status(h.status);
     if (!status) return err(damaged_backup_error());
     const bool known = h.reminderId && kept.count(*h.reminderId);
-    std::optional<int64_t> reminder;
-    if (known) reminder = h.reminderId;
-    st->reset().bind(1, h.id).bind(2, reminder);
-    st->bind(3, imported_history_category(known, h.reminderId.value_or(0), kept));
-    st->bind(4, h.title).bind(5, h.scheduledAt).bind(6, h.displayedAt).bind(7, h.actedAt).bind_null(8);
-    st->bind(9, h.snoozeCount).bind(10, *status);
+    HistoryEntry row = h;
+    if (!known) row.reminderId.reset();
+    row.snoozedUntil.reset();
+    row.status = *status;
+    const int category = bind_row(st->reset(), row, kHistoryColumns);
+    st->bind(category, imported_history_category(known, h.reminderId.value_or(0), kept));
     if (auto r = st->run(); !r) return r;
   }
   return {};
 }
 
 Status insert_focus_sessions(sqlite3* db, const std::vector<FocusSession>& sessions) {
-  auto st = Stmt::prepare(db,
-                          "INSERT INTO focus_sessions (id, kind, started_at, ended_at, planned_minutes, completed) "
-                          "VALUES (?1,?2,?3,?4,?5,?6)");
+  auto st = Stmt::prepare(db, insert_sql("INSERT INTO focus_sessions", kFocusColumns));
   if (!st) return std::move(st).take_error();
   for (const auto& f : sessions) {
-    st->reset().bind(1, f.id).bind(2, f.kind).bind(3, f.startedAt).bind(4, f.endedAt);
-    st->bind(5, f.plannedMinutes).bind(6, f.completed);
+    bind_row(st->reset(), f, kFocusColumns);
     if (auto r = st->run(); !r) return r;
   }
   return {};

@@ -122,15 +122,9 @@ Result<bool> close_card_row(sqlite3* db, const CardRow& row, HistoryStatus statu
 }
 
 Status insert_focus_session(sqlite3* db, const FocusSession& session) {
-  auto st = Stmt::prepare(db,
-                          "INSERT INTO focus_sessions (kind, started_at, ended_at, planned_minutes, completed) "
-                          "VALUES (?1,?2,?3,?4,?5)");
+  auto st = Stmt::prepare(db, insert_sql("INSERT INTO focus_sessions", kFocusColumns));
   if (!st) return std::move(st).take_error();
-  st->bind(1, session.kind)
-      .bind(2, session.startedAt)
-      .bind(3, session.endedAt)
-      .bind(4, session.plannedMinutes)
-      .bind(5, int64_t{session.completed ? 1 : 0});
+  bind_row(*st, session, kFocusColumns, RowId::Assigned);
   return st->run();
 }
 

@@ -3,25 +3,19 @@
 #include <string>
 
 #include "db/row.h"
+#include "util/members.h"
 
 namespace ilvane {
 
 namespace {
 
-constexpr std::string_view kFocusCols = "id, kind, started_at, ended_at, planned_minutes, completed";
+static_assert(names_each_member_once<HistoryEntry>(kHistoryColumns));
+static_assert(names_each_member_once<FocusSession>(kFocusColumns));
 
-Result<FocusSession> focus_from_row(const Stmt& st) {
-  RowReader r(st);
-  FocusSession f;
-  f.id = r.integer(0);
-  f.kind = r.text(1);
-  f.startedAt = r.integer(2);
-  f.endedAt = r.integer(3);
-  f.plannedMinutes = r.integer(4);
-  f.completed = r.flag(5);
-  if (r.failed()) return r.error();
-  return f;
-}
+constexpr SqlText kFocusSelect = select_list(kFocusColumns, "");
+constexpr std::string_view kFocusCols = kFocusSelect.view();
+
+Result<FocusSession> focus_from_row(const Stmt& st) { return read_row<FocusSession>(st, kFocusColumns); }
 
 // Steps the bound statement to its end, mapping every row; the first row that does not
 // map fails the whole read, so no caller sees a partial list.
@@ -40,21 +34,7 @@ Result<std::vector<T>> collect(Stmt& st, F&& map) {
 
 }  // namespace
 
-Result<HistoryEntry> history_from_row(const Stmt& st) {
-  RowReader r(st);
-  HistoryEntry h;
-  h.id = r.integer(0);
-  h.reminderId = r.opt_integer(1);
-  h.title = r.text(2);
-  h.scheduledAt = r.integer(3);
-  h.displayedAt = r.opt_integer(4);
-  h.actedAt = r.opt_integer(5);
-  h.snoozedUntil = r.opt_integer(6);
-  h.snoozeCount = r.integer(7);
-  h.status = r.text(8);
-  if (r.failed()) return r.error();
-  return h;
-}
+Result<HistoryEntry> history_from_row(const Stmt& st) { return read_row<HistoryEntry>(st, kHistoryColumns); }
 
 Result<std::optional<int64_t>> insert_history(sqlite3* db, const Reminder& reminder, int64_t due,
                                               HistoryStatus status) {

@@ -10,17 +10,41 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "db/columns.h"
 #include "db/database.h"
 #include "db/records.h"
 #include "util/result.h"
 
 namespace ilvane {
 
-inline constexpr std::string_view HISTORY_COLS =
-    "id, reminder_id, title, scheduled_at, displayed_at, acted_at, snoozed_until, snooze_count, status";
+// A history row's columns as HISTORY_COLS selects them. Rows also keep the category the
+// reminder had when it came due, which no entry carries.
+inline constexpr auto kHistoryColumns = std::tuple{
+    column("id", &HistoryEntry::id),
+    column("reminder_id", &HistoryEntry::reminderId),
+    column("title", &HistoryEntry::title),
+    column("scheduled_at", &HistoryEntry::scheduledAt),
+    column("displayed_at", &HistoryEntry::displayedAt),
+    column("acted_at", &HistoryEntry::actedAt),
+    column("snoozed_until", &HistoryEntry::snoozedUntil),
+    column("snooze_count", &HistoryEntry::snoozeCount),
+    column("status", &HistoryEntry::status),
+};
+inline constexpr SqlText kHistorySelect = select_list(kHistoryColumns, "");
+inline constexpr std::string_view HISTORY_COLS = kHistorySelect.view();
+
+inline constexpr auto kFocusColumns = std::tuple{
+    column("id", &FocusSession::id),
+    column("kind", &FocusSession::kind),
+    column("started_at", &FocusSession::startedAt),
+    column("ended_at", &FocusSession::endedAt),
+    column("planned_minutes", &FocusSession::plannedMinutes),
+    column("completed", &FocusSession::completed),
+};
 
 Result<HistoryEntry> history_from_row(const Stmt& st);
 

@@ -6,58 +6,20 @@
 
 #include "db/row.h"
 #include "schedule/local_time.h"
-#include "util/json_read.h"
-#include "util/json_write.h"
+#include "util/members.h"
 #include "util/utf8.h"
 
 namespace ilvane {
 
 namespace {
 
-std::vector<std::string> read_times(const std::string& text) {
-  auto v = json::parse(text);
-  if (!v || !v->is_array()) return {};
-  std::vector<std::string> out;
-  for (const auto& e : *v) {
-    if (!e.is_string()) return {};
-    out.push_back(e.get<std::string>());
-  }
-  return out;
-}
-
-std::vector<uint8_t> read_days(const std::string& text) {
-  auto v = json::parse(text);
-  if (!v || !v->is_array()) return {};
-  std::vector<uint8_t> out;
-  for (const auto& e : *v) {
-    if (e.is_number_unsigned()) {
-      if (e.get<uint64_t>() > 255) return {};
-      out.push_back(static_cast<uint8_t>(e.get<uint64_t>()));
-    } else if (e.is_number_integer()) {
-      const int64_t d = e.get<int64_t>();
-      if (d < 0 || d > 255) return {};
-      out.push_back(static_cast<uint8_t>(d));
-    } else {
-      return {};
-    }
-  }
-  return out;
-}
-
-template <class T>
-std::string compact_list(const std::vector<T>& list) {
-  json::Writer w;
-  w.value(list);
-  return w.take();
-}
+static_assert(names_each_member_once<Reminder>(kReminderColumns));
 
 // REMINDER_COLS with column 18 left NULL. Its subquery walks all of each reminder's history
 // rows (SQLite serves it from the occurrence index), so the listing reads every reminder's
 // latest snooze in one grouped pass over the snoozed rows instead.
-constexpr std::string_view kListingCols =
-    "r.id, r.title, r.description, r.category_id, r.recurrence_type, r.scheduled_date, r.scheduled_times, "
-    "r.recurrence_days, r.interval_minutes, r.window_start, r.window_end, r.gradient_id, r.enabled, "
-    "r.snooze_duration, r.next_fire_at, r.last_fired_at, r.created_at, r.updated_at, NULL, r.icon, r.ring_in_quiet";
+constexpr SqlText kListing = select_list(kReminderColumns, "r.", "NULL");
+constexpr std::string_view kListingCols = kListing.view();
 
 // The same ordering text as every listing, so reminders made at the same second keep
 // the order they always had.
@@ -150,11 +112,52 @@ std::optional<std::string> check_input(ReminderInput& in) {
   return std::nullopt;
 }
 
-void bind_common(Stmt& st, const ReminderInput& in, const std::string& times, const std::string& days) {
-  st.bind(1, in.title).bind(2, in.description).bind(3, in.categoryId).bind(4, in.recurrenceType);
-  st.bind(5, in.scheduledDate).bind(6, times).bind(7, days).bind(8, in.intervalMinutes);
-  st.bind(9, in.windowStart).bind(10, in.windowEnd).bind(11, in.gradientId).bind(12, in.enabled);
-  st.bind(13, in.snoozeDuration);
+constexpr int count_input_columns() {
+  int n = 0;
+  std::apply([&](const auto&... c) { ((n += c.input != nullptr), ...); }, kReminderColumns);
+  return n;
+}
+// Every member of an editor's input but its id writes a column.
+constexpr int kInputColumns = count_input_columns();
+static_assert(kInputColumns == member_count<ReminderInput> - 1);
+
+// The statements that save an editor's input: its columns numbered ?1 to ?kInputColumns
+// in table order, then the time of the save and, for an update, the row's id.
+struct SaveSql {
+  std::string update;
+  std::string insert;
+};
+
+std::string param(int n) { return std::string("?").append(std::to_string(n)); }
+
+const SaveSql& save_sql() {
+  static const SaveSql sql = [] {
+    std::string sets, names, params;
+    int i = 0;
+    auto one = [&](const auto& c) {
+      if (!c.input) return;
+      const std::string_view sep = i++ ? ", " : "";
+      sets.append(sep).append(c.name).append("=").append(param(i));
+      names.append(sep).append(c.name);
+      params.append(sep).append(param(i));
+    };
+    std::apply([&](const auto&... c) { (one(c), ...); }, kReminderColumns);
+    const std::string now = param(kInputColumns + 1);
+    return SaveSql{"UPDATE reminders SET " + sets + ", next_fire_at=NULL, last_fired_at=NULL, updated_at=" + now +
+                       " WHERE id=" + param(kInputColumns + 2),
+                   "INSERT INTO reminders (" + names + ", created_at, updated_at) VALUES (" + params + ", " + now +
+                       ", " + now + ")"};
+  }();
+  return sql;
+}
+
+// Binds the input's columns as ?1 to ?kInputColumns in table order.
+void bind_input(Stmt& st, const ReminderInput& in) {
+  int i = 0;
+  auto one = [&](const auto& c) {
+    if (c.input) bind_column(st, ++i, in.*c.input);
+  };
+  std::apply([&](const auto&... c) { (one(c), ...); }, kReminderColumns);
 }
 
 }  // namespace
@@ -163,33 +166,7 @@ bool is_slug(std::string_view s) { return !s.empty() && s.size() <= 40 && slug_c
 bool is_slug_chars(std::string_view s) { return slug_chars(s, false); }
 bool is_slug_with_digits(std::string_view s) { return !s.empty() && s.size() <= 40 && slug_chars(s, true); }
 
-Result<Reminder> reminder_from_row(const Stmt& st) {
-  RowReader r(st);
-  Reminder m;
-  m.id = r.integer(0);
-  m.title = r.text(1);
-  m.description = r.text(2);
-  m.categoryId = r.opt_integer(3);
-  m.recurrenceType = r.text(4);
-  m.scheduledDate = r.opt_text(5);
-  m.scheduledTimes = read_times(r.text(6));
-  m.recurrenceDays = read_days(r.text(7));
-  m.intervalMinutes = r.opt_integer(8);
-  m.windowStart = r.opt_text(9);
-  m.windowEnd = r.opt_text(10);
-  m.gradientId = r.opt_text(11);
-  m.enabled = r.flag(12);
-  m.snoozeDuration = r.opt_integer(13);
-  m.nextFireAt = r.opt_integer(14);
-  m.lastFiredAt = r.opt_integer(15);
-  m.createdAt = r.integer(16);
-  m.updatedAt = r.integer(17);
-  m.snoozedUntil = r.opt_integer(18);
-  m.icon = r.opt_text(19);
-  m.ringInQuiet = r.flag(20);
-  if (r.failed()) return r.error();
-  return m;
-}
+Result<Reminder> reminder_from_row(const Stmt& st) { return read_row<Reminder>(st, kReminderColumns); }
 
 namespace detail {
 
@@ -244,35 +221,21 @@ Result<std::optional<Reminder>> get_reminder(sqlite3* db, int64_t id) {
 Result<int64_t> db_save_reminder(sqlite3* db, const ReminderInput& input, int64_t now) {
   ReminderInput in = input;
   if (auto refusal = check_input(in)) return err(std::move(*refusal));
-  const std::string times = compact_list(in.scheduledTimes);
-  const std::string days = compact_list(in.recurrenceDays);
 
   if (in.id) {
-    auto st = Stmt::prepare(
-        db,
-        "UPDATE reminders SET title=?1, description=?2, category_id=?3, recurrence_type=?4, scheduled_date=?5,\n"
-        "                         scheduled_times=?6, recurrence_days=?7, interval_minutes=?8, window_start=?9, "
-        "window_end=?10,\n"
-        "                         gradient_id=?11, enabled=?12, snooze_duration=?13, next_fire_at=NULL, "
-        "last_fired_at=NULL, updated_at=?14, icon=?16, ring_in_quiet=?17 WHERE id=?15");
+    auto st = Stmt::prepare(db, save_sql().update);
     if (!st) return std::move(st).take_error();
-    bind_common(*st, in, times, days);
-    st->bind(14, now).bind(15, *in.id).bind(16, in.icon).bind(17, in.ringInQuiet);
+    bind_input(*st, in);
+    st->bind(kInputColumns + 1, now).bind(kInputColumns + 2, *in.id);
     if (auto r = st->run(); !r) return std::move(r).take_error();
     if (sqlite3_changes64(db) == 0) return err("That reminder no longer exists.");
     return *in.id;
   }
 
-  auto st = Stmt::prepare(
-      db,
-      "INSERT INTO reminders (title, description, category_id, recurrence_type, scheduled_date, scheduled_times,\n"
-      "                         recurrence_days, interval_minutes, window_start, window_end, gradient_id, enabled, "
-      "snooze_duration,\n"
-      "                         created_at, updated_at, icon, ring_in_quiet) VALUES "
-      "(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?14,?15,?16)");
+  auto st = Stmt::prepare(db, save_sql().insert);
   if (!st) return std::move(st).take_error();
-  bind_common(*st, in, times, days);
-  st->bind(14, now).bind(15, in.icon).bind(16, in.ringInQuiet);
+  bind_input(*st, in);
+  st->bind(kInputColumns + 1, now);
   if (auto r = st->run(); !r) return std::move(r).take_error();
   return static_cast<int64_t>(sqlite3_last_insert_rowid(db));
 }

@@ -9,22 +9,56 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
+#include "db/columns.h"
 #include "db/database.h"
 #include "db/records.h"
 #include "util/result.h"
 
 namespace ilvane {
 
-// The select list of every reminder query; column 18 is the latest snooze of the
+template <class T>
+constexpr Column<Reminder, T, ReminderInput> reminder_column(std::string_view name, T Reminder::*ptr,
+                                                             T ReminderInput::*input = nullptr) {
+  return {name, ptr, input};
+}
+
+// The reminder's columns in the order every reminder query selects them; those with an
+// input member are the ones an editor writes. Column 18 is the latest snooze of the
 // reminder's snoozed history rows.
-inline constexpr std::string_view REMINDER_COLS =
-    "r.id, r.title, r.description, r.category_id, r.recurrence_type, r.scheduled_date, r.scheduled_times, "
-    "r.recurrence_days, r.interval_minutes, r.window_start, r.window_end, r.gradient_id, r.enabled, "
-    "r.snooze_duration, r.next_fire_at, r.last_fired_at, r.created_at, r.updated_at, "
-    "(SELECT MAX(h.snoozed_until) FROM reminder_history h WHERE h.reminder_id = r.id AND h.status = 'snoozed'), "
-    "r.icon, r.ring_in_quiet";
+inline constexpr auto kReminderColumns = std::tuple{
+    reminder_column("id", &Reminder::id),
+    reminder_column("title", &Reminder::title, &ReminderInput::title),
+    reminder_column("description", &Reminder::description, &ReminderInput::description),
+    reminder_column("category_id", &Reminder::categoryId, &ReminderInput::categoryId),
+    reminder_column("recurrence_type", &Reminder::recurrenceType, &ReminderInput::recurrenceType),
+    reminder_column("scheduled_date", &Reminder::scheduledDate, &ReminderInput::scheduledDate),
+    reminder_column("scheduled_times", &Reminder::scheduledTimes, &ReminderInput::scheduledTimes),
+    reminder_column("recurrence_days", &Reminder::recurrenceDays, &ReminderInput::recurrenceDays),
+    reminder_column("interval_minutes", &Reminder::intervalMinutes, &ReminderInput::intervalMinutes),
+    reminder_column("window_start", &Reminder::windowStart, &ReminderInput::windowStart),
+    reminder_column("window_end", &Reminder::windowEnd, &ReminderInput::windowEnd),
+    reminder_column("gradient_id", &Reminder::gradientId, &ReminderInput::gradientId),
+    reminder_column("enabled", &Reminder::enabled, &ReminderInput::enabled),
+    reminder_column("snooze_duration", &Reminder::snoozeDuration, &ReminderInput::snoozeDuration),
+    reminder_column("next_fire_at", &Reminder::nextFireAt),
+    reminder_column("last_fired_at", &Reminder::lastFiredAt),
+    reminder_column("created_at", &Reminder::createdAt),
+    reminder_column("updated_at", &Reminder::updatedAt),
+    Column<Reminder, std::optional<int64_t>, ReminderInput>{
+        {},
+        &Reminder::snoozedUntil,
+        nullptr,
+        "(SELECT MAX(h.snoozed_until) FROM reminder_history h WHERE h.reminder_id = r.id AND h.status = 'snoozed')"},
+    reminder_column("icon", &Reminder::icon, &ReminderInput::icon),
+    reminder_column("ring_in_quiet", &Reminder::ringInQuiet, &ReminderInput::ringInQuiet),
+};
+
+inline constexpr SqlText kReminderSelect = select_list(kReminderColumns, "r.");
+// The select list of every reminder query.
+inline constexpr std::string_view REMINDER_COLS = kReminderSelect.view();
 
 // A row of a query built on REMINDER_COLS. Unreadable stored lists read as empty lists.
 Result<Reminder> reminder_from_row(const Stmt& st);

@@ -8,44 +8,20 @@
 #include <vector>
 
 #include "db/database.h"
-#include "util/json_read.h"
-#include "util/json_write.h"
+#include "util/json_fields.h"
 
 namespace ilvane {
 
 using json::Absent;
 using json::field;
+using json::member_value;
+using json::write_member;
 
 namespace {
 
 // A volume that is not a finite number would make every stored setting unreadable on the
 // next load, so it is never written.
 double storable_volume(double v) { return std::isfinite(v) ? v : 0.5; }
-
-// How one value goes into the compact JSON and into a stored row's JSON value.
-template <class T>
-void write_member(json::Writer& w, const T& v) {
-  w.value(v);
-}
-void write_member(json::Writer& w, double v) { w.real(v); }
-void write_member(json::Writer& w, const std::optional<double>& v) { w.real(v); }
-
-template <class T>
-nlohmann::json member_value(const T& v) {
-  return nlohmann::json(v);
-}
-nlohmann::json member_value(const std::optional<int64_t>& v) {
-  return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
-}
-nlohmann::json member_value(const std::optional<double>& v) {
-  return v && std::isfinite(*v) ? nlohmann::json(*v) : nlohmann::json(nullptr);
-}
-template <class T>
-nlohmann::json member_value(const std::vector<T>& list) {
-  nlohmann::json a = nlohmann::json::array();
-  for (auto x : list) a.push_back(static_cast<int64_t>(x));
-  return a;
-}
 
 // One row per settings key, in declaration order: how the key is read, written in both
 // forms, and brought into its range by update_settings.

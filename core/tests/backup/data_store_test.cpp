@@ -12,6 +12,7 @@
 #include "db/seed.h"
 #include "db/settings.h"
 #include "instants.h"
+#include "record_samples.h"
 #include "table_dump.h"
 
 namespace ilvane {
@@ -108,6 +109,26 @@ TEST_F(DataStoreTest, ReplacingStoresEveryRecordAsTheBackupHasIt) {
   auto settings = load_settings(db());
   ASSERT_TRUE(settings.ok());
   EXPECT_EQ(settings->theme, "dark");
+}
+
+TEST_F(DataStoreTest, EveryStoredMemberReadsBackAsItWasWritten) {
+  BackupData written;
+  written.categories = {testing::full_category()};
+  written.reminders = {testing::full_reminder()};
+  written.history = {testing::full_history_entry()};
+  written.focusSessions = {testing::full_focus_session()};
+  // Neither is stored: rescheduling finds the next firing, open snoozes come from history.
+  written.reminders[0].nextFireAt.reset();
+  written.reminders[0].snoozedUntil.reset();
+  written.history[0].snoozedUntil.reset();  // a settled occurrence keeps no snooze
+  ASSERT_TRUE(replace_all_data(db(), written, kNow).ok());
+
+  auto read = read_backup_data(db());
+  ASSERT_TRUE(read.ok()) << read.error();
+  EXPECT_EQ(read->categories, written.categories);
+  EXPECT_TRUE(read->reminders == written.reminders) << write_reminders_json(read->reminders);
+  EXPECT_TRUE(read->history == written.history) << write_history_list_json(read->history);
+  EXPECT_EQ(read->focusSessions, written.focusSessions);
 }
 
 TEST_F(DataStoreTest, AnyFailureInsideTheReplacementLeavesTheOldDataWhole) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "record_samples.h"
 #include "util/json_read.h"
 #include "util/json_write.h"
+#include "util/members.h"
 
 namespace ilvane {
 namespace {
@@ -179,6 +181,67 @@ TEST(BackupArrays, AbsentIsEmptyAndAnythingUnreadableIsDamaged) {
   ASSERT_TRUE(focus.ok()) << focus.error();
   EXPECT_EQ(json::dump(focus_session_to_value((*focus)[0])),
             R"({"completed":true,"endedAt":2,"id":1,"kind":"focus","plannedMinutes":25,"startedAt":1})");
+}
+
+// The compact writer, the backup value and the strict reader of one kind of record.
+template <class R>
+struct Forms;
+template <>
+struct Forms<Reminder> {
+  static Reminder full() { return testing::full_reminder(); }
+  static std::string compact(const Reminder& r) { return write_reminder_json(r); }
+  static nlohmann::json value(const Reminder& r) { return reminder_to_value(r); }
+  static Result<Reminder> read(const nlohmann::json& v) { return reminder_from_value(v); }
+};
+template <>
+struct Forms<Category> {
+  static Category full() { return testing::full_category(); }
+  static std::string compact(const Category& c) { return write_category_object_json(c); }
+  static nlohmann::json value(const Category& c) { return category_to_value(c); }
+  static Result<Category> read(const nlohmann::json& v) { return category_from_value(v); }
+};
+template <>
+struct Forms<HistoryEntry> {
+  static HistoryEntry full() { return testing::full_history_entry(); }
+  static std::string compact(const HistoryEntry& h) { return write_history_json(h); }
+  static nlohmann::json value(const HistoryEntry& h) { return history_entry_to_value(h); }
+  static Result<HistoryEntry> read(const nlohmann::json& v) { return history_entry_from_value(v); }
+};
+template <>
+struct Forms<FocusSession> {
+  static FocusSession full() { return testing::full_focus_session(); }
+  static std::string compact(const FocusSession& f) { return write_focus_session_json(f); }
+  static nlohmann::json value(const FocusSession& f) { return focus_session_to_value(f); }
+  static Result<FocusSession> read(const nlohmann::json& v) { return focus_session_from_value(v); }
+};
+
+template <class R>
+class EveryMember : public ::testing::Test {};
+using WrittenRecords = ::testing::Types<Reminder, Category, HistoryEntry, FocusSession>;
+TYPED_TEST_SUITE(EveryMember, WrittenRecords);
+
+TYPED_TEST(EveryMember, IsWrittenInBothFormsUnderItsOwnKeyAndReadsBack) {
+  using F = Forms<TypeParam>;
+  for (const TypeParam& record : {F::full(), TypeParam{}}) {
+    const nlohmann::json compact = parse(F::compact(record));
+    // A key written twice would collapse here and leave a member unaccounted for.
+    ASSERT_TRUE(compact.is_object());
+    EXPECT_EQ(compact.size(), member_count<TypeParam>);
+    EXPECT_EQ(F::value(record), compact);
+
+    auto from_compact = F::read(compact);
+    ASSERT_TRUE(from_compact.ok()) << from_compact.error();
+    EXPECT_TRUE(*from_compact == record) << F::compact(*from_compact);
+    auto from_value = F::read(F::value(record));
+    ASSERT_TRUE(from_value.ok()) << from_value.error();
+    EXPECT_TRUE(*from_value == record) << F::compact(*from_value);
+  }
+
+  // Otherwise a member the sample leaves at its default would round-trip unnoticed.
+  const nlohmann::json full = parse(F::compact(F::full()));
+  const nlohmann::json empty = parse(F::compact(TypeParam{}));
+  for (auto it = full.begin(); it != full.end(); ++it)
+    EXPECT_NE(it.value(), empty.at(it.key())) << "the sample leaves `" << it.key() << "` at its default";
 }
 
 }  // namespace
