@@ -38,4 +38,12 @@ std::optional<int64_t> query_int64(sqlite3* db, std::string_view sql, std::initi
   return st->opt_int64(0);
 }
 
+std::optional<std::string> query_text(sqlite3* db, std::string_view sql, std::initializer_list<SqlValue> params) {
+  auto st = prepared(db, sql, params);
+  if (!st) return std::nullopt;
+  auto row = st->step();
+  if (!row || !*row || st->is_null(0)) return std::nullopt;
+  return st->text(0);
+}
+
 }  // namespace ilvane::testing

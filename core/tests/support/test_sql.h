@@ -21,5 +21,7 @@ Status exec_sql(sqlite3* db, std::string_view sql, std::initializer_list<SqlValu
 // The first column of the first row as an integer; none when there is no row, it is
 // NULL or the statement fails.
 std::optional<int64_t> query_int64(sqlite3* db, std::string_view sql, std::initializer_list<SqlValue> params = {});
+// The same for a text column.
+std::optional<std::string> query_text(sqlite3* db, std::string_view sql, std::initializer_list<SqlValue> params = {});
 
 }  // namespace ilvane::testing

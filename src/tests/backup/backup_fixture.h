@@ -12,6 +12,7 @@
 #include "db/reminder_store.h"
 #include "notify/cards.h"
 #include "table_dump.h"
+#include "test_sql.h"
 
 namespace ilvane::testing {
 
@@ -34,20 +35,12 @@ class BackupTest : public CommandTest {
 
   int64_t scalar(const std::string& sql) {
     auto db = st->db.lock();
-    auto q = Stmt::prepare(db->get(), sql);
-    EXPECT_TRUE(q.ok()) << q.error();
-    if (!q) return -1;
-    auto row = q->step();
-    return row.ok() && *row ? q->int64(0) : -1;
+    return testing::query_int64(db->get(), sql).value_or(-1);
   }
 
   std::string text(const std::string& sql) {
     auto db = st->db.lock();
-    auto q = Stmt::prepare(db->get(), sql);
-    EXPECT_TRUE(q.ok()) << q.error();
-    if (!q) return "";
-    auto row = q->step();
-    return row.ok() && *row && !q->is_null(0) ? q->text(0) : "";
+    return testing::query_text(db->get(), sql).value_or("");
   }
 
   // A queued history row of the reminder at `due` and its card, put on the pop-up when
