@@ -1,6 +1,7 @@
 #include "util/utf8.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace ilvane::utf8 {
 namespace {
@@ -44,6 +45,15 @@ bool is_white_space(char32_t c) {
 
 bool valid(std::string_view s) {
   for (size_t i = 0; i < s.size();) {
+    // Replies run to megabytes of mostly ASCII: eight bytes without a high bit at a time.
+    if (s.size() - i >= 8) {
+      uint64_t word;
+      std::memcpy(&word, s.data() + i, 8);
+      if ((word & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
     char32_t cp;
     const size_t n = decode(s, i, cp);
     if (n == 0) return false;
