@@ -141,6 +141,19 @@ void add_drafts(Planned& p, uint32_t index, LocalDay& day, const DayBounds& boun
   }
 }
 
+// Stable by `at`: items due together keep the order they were made in (reminder order,
+// then slot order). Sorting small keys and moving each item once beats sorting the items.
+void sort_by_at(std::vector<Draft>& items, std::vector<std::pair<int64_t, uint32_t>>& keys) {
+  keys.clear();
+  for (size_t i = 0; i < items.size(); ++i) keys.emplace_back(items[i].at, static_cast<uint32_t>(i));
+  if (std::is_sorted(keys.begin(), keys.end())) return;
+  std::sort(keys.begin(), keys.end());
+  std::vector<Draft> sorted;
+  sorted.reserve(items.size());
+  for (const auto& key : keys) sorted.push_back(items[key.second]);
+  items = std::move(sorted);
+}
+
 Result<std::unique_ptr<Range>> compute_range(sqlite3* db, const Settings& settings, const Date& start, int64_t count,
                                              int64_t now) {
   auto owned = std::make_unique<Range>();
@@ -185,6 +198,7 @@ Result<std::unique_ptr<Range>> compute_range(sqlite3* db, const Settings& settin
         range.planned[it->second].rows.push_back(RowRef{o.scheduledAt, &o.status});
 
   std::vector<std::pair<int64_t, const std::string*>> slots;
+  std::vector<std::pair<int64_t, uint32_t>> keys;
   range.days.resize(range.dates.size());
   for (size_t i = 0; i < range.dates.size(); ++i) {
     std::vector<Draft>& items = range.days[i];
@@ -193,8 +207,7 @@ Result<std::unique_ptr<Range>> compute_range(sqlite3* db, const Settings& settin
       if (fires_on(p.rule, range.dates[i]))
         add_drafts(p, static_cast<uint32_t>(k), local[i], bounds[i], now, slots, items);
     }
-    // Items due together keep the order they were made in: reminder order, then slot order.
-    std::stable_sort(items.begin(), items.end(), [](const Draft& a, const Draft& b) { return a.at < b.at; });
+    sort_by_at(items, keys);
   }
   return owned;
 }

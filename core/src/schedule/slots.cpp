@@ -85,7 +85,9 @@ std::vector<TimeOfDay> firing_times(const ScheduleRule& rule) {
 LocalDay::LocalDay(const Date& date) : LocalDay(std::move(range(date, 1).front())) {}
 
 LocalDay::LocalDay(const Date& date, std::optional<int32_t> steady_offset)
-    : date_(date), steady_offset_(steady_offset) {}
+    : date_(date),
+      steady_offset_(steady_offset),
+      steady_midnight_(steady_offset ? date.to_days() * kDay - *steady_offset : 0) {}
 
 std::vector<LocalDay> LocalDay::range(const Date& first, int64_t count) {
   zone::refresh_zone();
@@ -118,7 +120,7 @@ std::vector<LocalDay> LocalDay::range(const Date& first, int64_t count) {
 ZonedMoment LocalDay::resolve(const TimeOfDay& time) {
   const bool within_day = time.seconds >= 0 && time.seconds < kDay;
   if (steady_offset_ && within_day)
-    return zone::make_moment(date_.to_days() * kDay + time.seconds - *steady_offset_, time.nanos, *steady_offset_);
+    return zone::make_moment(steady_midnight_ + time.seconds, time.nanos, *steady_offset_);
   // Slot times are whole minutes; anything finer is resolved afresh each time.
   if (time.nanos != 0 || time.seconds % 60 != 0 || !within_day) return zone::resolve(date_, time);
   if (minute_slot_.empty()) minute_slot_.assign(kMinutesPerDay, -1);
@@ -131,8 +133,7 @@ ZonedMoment LocalDay::resolve(const TimeOfDay& time) {
 }
 
 int64_t LocalDay::seconds(const TimeOfDay& time) {
-  if (steady_offset_ && time.seconds >= 0 && time.seconds < kDay)
-    return date_.to_days() * kDay + time.seconds - *steady_offset_;
+  if (steady_offset_ && time.seconds >= 0 && time.seconds < kDay) return steady_midnight_ + time.seconds;
   return resolve(time).seconds;
 }
 

@@ -46,6 +46,7 @@ class LocalDay {
 
   Date date_;
   std::optional<int32_t> steady_offset_;  // the offset in force all day, if it holds
+  int64_t steady_midnight_ = 0;           // with it, the instant of the date's midnight
   std::vector<int32_t> minute_slot_;      // per whole minute of the day: index into resolved_, or -1
   std::vector<ZonedMoment> resolved_;
 };
