@@ -126,17 +126,21 @@ Result<std::vector<Occurrence>> occurrences_between(sqlite3* db, int64_t from, i
   });
 }
 
-Result<HistoryCounts> history_counts_between(sqlite3* db, int64_t from, int64_t to) {
+Result<HistoryCounter> HistoryCounter::prepare(sqlite3* db) {
   auto st =
       Stmt::prepare(db,
                     "SELECT COUNT(*) FILTER (WHERE status = 'done'), COUNT(*) FILTER (WHERE status = 'dismissed'), "
                     "COUNT(*) FILTER (WHERE status = 'missed'), COUNT(*) FILTER (WHERE snooze_count > 0) "
                     "FROM reminder_history WHERE scheduled_at >= ?1 AND scheduled_at < ?2");
   if (!st) return std::move(st).take_error();
-  st->bind(1, from).bind(2, to);
-  auto row = st->step();
+  return HistoryCounter(std::move(*st));
+}
+
+Result<HistoryCounts> HistoryCounter::between(int64_t from, int64_t to) {
+  st_.reset().bind(1, from).bind(2, to);
+  auto row = st_.step();
   if (!row) return std::move(row).take_error();
-  RowReader r(*st);
+  RowReader r(st_);
   HistoryCounts c{r.integer(0), r.integer(1), r.integer(2), r.integer(3)};
   if (r.failed()) return r.error();
   return c;

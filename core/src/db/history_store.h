@@ -53,7 +53,17 @@ struct HistoryCounts {
   int64_t missed = 0;
   int64_t snoozed = 0;
 };
-Result<HistoryCounts> history_counts_between(sqlite3* db, int64_t from, int64_t to);
+// Counts range after range on one prepared statement: the statistics ask this of up to
+// sixty days.
+class HistoryCounter {
+ public:
+  static Result<HistoryCounter> prepare(sqlite3* db);
+  Result<HistoryCounts> between(int64_t from, int64_t to);
+
+ private:
+  explicit HistoryCounter(Stmt st) : st_(std::move(st)) {}
+  Stmt st_;
+};
 
 // Asks, range after range, whether a row of it has the status "done", on one prepared
 // statement: the streak asks this of up to a year of days.
