@@ -1,7 +1,6 @@
 #include "engine/agenda.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "db/history_store.h"
 #include "db/reminder_store.h"
@@ -34,14 +33,22 @@ const Occurrence* DayRows::find(int64_t reminder_id, int64_t scheduled_at) const
 
 namespace {
 
-const std::string kUpcoming = "upcoming";
-const std::string kPassed = "passed";
-const std::string kSnoozed = "snoozed";
+// A status as the item shows it and as its reply writes it, quoted and escaped: a range
+// has tens of thousands of items but only a few distinct statuses.
+struct StatusText {
+  explicit StatusText(std::string_view status) : text(status) { json::append_string(json, status); }
+  std::string text;
+  std::string json;
+};
+
+const StatusText kUpcoming("upcoming");
+const StatusText kPassed("passed");
+const StatusText kSnoozed("snoozed");
 
 // One of a reminder's history rows in the range.
 struct RowRef {
   int64_t at = 0;
-  const std::string* status = nullptr;
+  const StatusText* status = nullptr;
 };
 
 // What a range needs of one enabled reminder that has a rule, worked out once for all
@@ -55,7 +62,7 @@ struct Planned {
 
   // The status of this reminder's row due exactly `at`, or null. The occurrence index
   // allows one row per instant; were there more, the first in range order would answer.
-  const std::string* status_at(int64_t at) {
+  const StatusText* status_at(int64_t at) {
     if (cursor > 0 && rows[cursor - 1].at >= at) cursor = 0;  // asked about an earlier time
     while (cursor < rows.size() && rows[cursor].at < at) ++cursor;
     return cursor < rows.size() && rows[cursor].at == at ? rows[cursor].status : nullptr;
@@ -66,7 +73,7 @@ struct Planned {
 struct Draft {
   int64_t at = 0;
   uint32_t planned = 0;
-  const std::string* status = nullptr;
+  const StatusText* status = nullptr;
   int64_t done_count = 0;
   int64_t total_count = 0;
   std::optional<int64_t> next_at;
@@ -78,7 +85,7 @@ struct Draft {
 struct AgendaRange::Data {
   std::vector<Date> dates;
   std::vector<Reminder> reminders;
-  std::vector<Occurrence> history;
+  std::unordered_map<std::string, StatusText> statuses;  // the rows' own, each once
   std::vector<Planned> planned;
   std::vector<std::vector<Draft>> days;  // per date, sorted by `at`
 };
@@ -92,7 +99,7 @@ bool is_interval(const Planned& p) { return p.rule.kind == RecurrenceType::inter
 // A day's slots that the agenda shows, with their rows: slots from the reminder's last
 // change on, and earlier ones only when they were recorded.
 void visible_slots(Planned& p, LocalDay& day, const DayBounds& bounds,
-                   std::vector<std::pair<int64_t, const std::string*>>& out) {
+                   std::vector<std::pair<int64_t, const StatusText*>>& out) {
   out.clear();
   std::optional<int64_t> last;
   for (const TimeOfDay& t : p.times) {
@@ -101,13 +108,13 @@ void visible_slots(Planned& p, LocalDay& day, const DayBounds& bounds,
     if (slot == last) continue;
     last = slot;
     // Only the day's own rows count, as they would for the day read on its own.
-    const std::string* status = slot >= bounds.start && slot < bounds.end ? p.status_at(slot) : nullptr;
+    const StatusText* status = slot >= bounds.start && slot < bounds.end ? p.status_at(slot) : nullptr;
     if (slot >= p.reminder->updatedAt || status) out.emplace_back(slot, status);
   }
 }
 
 void add_drafts(Planned& p, uint32_t index, LocalDay& day, const DayBounds& bounds, int64_t now,
-                std::vector<std::pair<int64_t, const std::string*>>& slots, std::vector<Draft>& out) {
+                std::vector<std::pair<int64_t, const StatusText*>>& slots, std::vector<Draft>& out) {
   visible_slots(p, day, bounds, slots);
   if (slots.empty()) return;
 
@@ -118,8 +125,8 @@ void add_drafts(Planned& p, uint32_t index, LocalDay& day, const DayBounds& boun
     bool snoozed = false;
     for (const auto& [slot, status] : slots) {
       if (status) {
-        if (*status == "done") ++d.done_count;
-        if (*status == "snoozed") snoozed = true;
+        if (status->text == "done") ++d.done_count;
+        if (status->text == "snoozed") snoozed = true;
       }
       if (!d.next_at && slot > now) d.next_at = slot;
     }
@@ -135,7 +142,7 @@ void add_drafts(Planned& p, uint32_t index, LocalDay& day, const DayBounds& boun
     d.at = slot;
     d.total_count = 1;
     d.status = status ? status : slot > now ? &kUpcoming : &kPassed;
-    d.done_count = *d.status == "done" ? 1 : 0;
+    d.done_count = d.status->text == "done" ? 1 : 0;
     if (slot > now) d.next_at = slot;
     out.push_back(d);
   }
@@ -143,15 +150,15 @@ void add_drafts(Planned& p, uint32_t index, LocalDay& day, const DayBounds& boun
 
 // Stable by `at`: items due together keep the order they were made in (reminder order,
 // then slot order). Sorting small keys and moving each item once beats sorting the items.
-void sort_by_at(std::vector<Draft>& items, std::vector<std::pair<int64_t, uint32_t>>& keys) {
+void sort_by_at(std::vector<Draft>& items, std::vector<std::pair<int64_t, uint32_t>>& keys,
+                std::vector<Draft>& scratch) {
   keys.clear();
   for (size_t i = 0; i < items.size(); ++i) keys.emplace_back(items[i].at, static_cast<uint32_t>(i));
   if (std::is_sorted(keys.begin(), keys.end())) return;
   std::sort(keys.begin(), keys.end());
-  std::vector<Draft> sorted;
-  sorted.reserve(items.size());
-  for (const auto& key : keys) sorted.push_back(items[key.second]);
-  items = std::move(sorted);
+  scratch.clear();
+  for (const auto& key : keys) scratch.push_back(items[key.second]);
+  items.assign(scratch.begin(), scratch.end());
 }
 
 Result<std::unique_ptr<Range>> compute_range(sqlite3* db, const Settings& settings, const Date& start, int64_t count,
@@ -175,7 +182,6 @@ Result<std::unique_ptr<Range>> compute_range(sqlite3* db, const Settings& settin
 
   auto history = occurrences_between(db, from, to);
   if (!history) return std::move(history).take_error();
-  range.history = std::move(*history);
   auto reminders = list_reminder_rows(db);
   if (!reminders) return std::move(reminders).take_error();
   range.reminders = std::move(*reminders);
@@ -192,13 +198,16 @@ Result<std::unique_ptr<Range>> compute_range(sqlite3* db, const Settings& settin
     p.rule = std::move(*rule);
     range.planned.push_back(std::move(p));
   }
-  for (const Occurrence& o : range.history)
+  for (const Occurrence& o : *history)
     if (o.reminderId)
-      if (auto it = by_id.find(*o.reminderId); it != by_id.end())
-        range.planned[it->second].rows.push_back(RowRef{o.scheduledAt, &o.status});
+      if (auto it = by_id.find(*o.reminderId); it != by_id.end()) {
+        const StatusText& status = range.statuses.try_emplace(o.status, o.status).first->second;
+        range.planned[it->second].rows.push_back(RowRef{o.scheduledAt, &status});
+      }
 
-  std::vector<std::pair<int64_t, const std::string*>> slots;
+  std::vector<std::pair<int64_t, const StatusText*>> slots;
   std::vector<std::pair<int64_t, uint32_t>> keys;
+  std::vector<Draft> scratch;
   range.days.resize(range.dates.size());
   for (size_t i = 0; i < range.dates.size(); ++i) {
     std::vector<Draft>& items = range.days[i];
@@ -207,7 +216,7 @@ Result<std::unique_ptr<Range>> compute_range(sqlite3* db, const Settings& settin
       if (fires_on(p.rule, range.dates[i]))
         add_drafts(p, static_cast<uint32_t>(k), local[i], bounds[i], now, slots, items);
     }
-    sort_by_at(items, keys);
+    sort_by_at(items, keys, scratch);
   }
   return owned;
 }
@@ -221,7 +230,7 @@ AgendaItem item_of(const Planned& p, const Draft& d) {
   item.gradientId = r.gradientId;
   item.kind = is_interval(p) ? "interval" : "single";
   item.at = d.at;
-  item.status = *d.status;
+  item.status = d.status->text;
   item.doneCount = d.done_count;
   item.totalCount = d.total_count;
   if (is_interval(p)) item.intervalMinutes = r.intervalMinutes;
@@ -238,15 +247,9 @@ struct ItemText {
   std::string tail;
 };
 
-void append_int(std::string& out, int64_t v) {
-  char buf[24];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, res.ptr);
-}
-
 void append_value(std::string& out, const std::optional<int64_t>& v) {
   if (v)
-    append_int(out, *v);
+    json::append_int(out, *v);
   else
     out += "null";
 }
@@ -263,7 +266,7 @@ ItemText item_text(int64_t reminder_id, std::string_view title, const std::optio
                    const std::optional<int64_t>& interval_minutes, const std::optional<std::string>& icon) {
   ItemText text;
   text.head = "{\"reminderId\":";
-  append_int(text.head, reminder_id);
+  json::append_int(text.head, reminder_id);
   text.head += ",\"title\":";
   json::append_string(text.head, title);
   text.head += ",\"categoryId\":";
@@ -282,16 +285,17 @@ ItemText item_text(int64_t reminder_id, std::string_view title, const std::optio
   return text;
 }
 
+// `status` is the JSON text of the status, quoted and escaped.
 void append_item(std::string& out, const ItemText& text, int64_t at, std::string_view status, int64_t done_count,
                  int64_t total_count, const std::optional<int64_t>& next_at) {
   out += text.head;
-  append_int(out, at);
+  json::append_int(out, at);
   out += ",\"status\":";
-  json::append_string(out, status);
+  out += status;
   out += ",\"doneCount\":";
-  append_int(out, done_count);
+  json::append_int(out, done_count);
   out += ",\"totalCount\":";
-  append_int(out, total_count);
+  json::append_int(out, total_count);
   out += text.middle;
   append_value(out, next_at);
   out += text.tail;
@@ -300,7 +304,9 @@ void append_item(std::string& out, const ItemText& text, int64_t at, std::string
 void append_item(std::string& out, const AgendaItem& item) {
   const ItemText text = item_text(item.reminderId, item.title, item.categoryId, item.gradientId, item.kind,
                                   item.intervalMinutes, item.icon);
-  append_item(out, text, item.at, item.status, item.doneCount, item.totalCount, item.nextAt);
+  std::string status;
+  json::append_string(status, item.status);
+  append_item(out, text, item.at, status, item.doneCount, item.totalCount, item.nextAt);
 }
 
 // Room for a range's text: each item is its reminder's shared parts and at most this much.
@@ -321,7 +327,7 @@ std::string write_range_json(const Range& range, bool as_days) {
   for (size_t i = 0; i < day_count; ++i)
     for (const Draft& d : range.days[i]) {
       const ItemText& t = texts[d.planned];
-      bytes += t.head.size() + t.middle.size() + t.tail.size() + d.status->size() + kItemValuesBytes;
+      bytes += t.head.size() + t.middle.size() + t.tail.size() + d.status->json.size() + kItemValuesBytes;
     }
 
   std::string out;
@@ -338,7 +344,7 @@ std::string write_range_json(const Range& range, bool as_days) {
     for (size_t k = 0; k < range.days[i].size(); ++k) {
       const Draft& d = range.days[i][k];
       if (k > 0) out += ',';
-      append_item(out, texts[d.planned], d.at, *d.status, d.done_count, d.total_count, d.next_at);
+      append_item(out, texts[d.planned], d.at, d.status->json, d.done_count, d.total_count, d.next_at);
     }
     out += ']';
     if (as_days) out += '}';
