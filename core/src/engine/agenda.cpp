@@ -57,15 +57,13 @@ struct Planned {
   const Reminder* reminder = nullptr;
   ScheduleRule rule;
   std::vector<TimeOfDay> times;
-  std::vector<RowRef> rows;  // by due time
-  size_t cursor = 0;         // where the last look-up ended: the days ask in time order
+  // By due time, one per instant as the occurrence index allows.
+  std::vector<RowRef> rows;
 
-  // The status of this reminder's row due exactly `at`, or null. The occurrence index
-  // allows one row per instant; were there more, the first in range order would answer.
-  const StatusText* status_at(int64_t at) {
-    if (cursor > 0 && rows[cursor - 1].at >= at) cursor = 0;  // asked about an earlier time
-    while (cursor < rows.size() && rows[cursor].at < at) ++cursor;
-    return cursor < rows.size() && rows[cursor].at == at ? rows[cursor].status : nullptr;
+  std::span<const RowRef> rows_between(int64_t from, int64_t to) const {
+    auto due_before = [](const RowRef& r, int64_t at) { return r.at < at; };
+    auto first = std::lower_bound(rows.begin(), rows.end(), from, due_before);
+    return {first, std::lower_bound(first, rows.end(), to, due_before)};
   }
 };
 
@@ -96,47 +94,79 @@ using Range = AgendaRange::Data;
 
 bool is_interval(const Planned& p) { return p.rule.kind == RecurrenceType::interval; }
 
-// A day's slots that the agenda shows, with their rows: slots from the reminder's last
-// change on, and earlier ones only when they were recorded.
-void visible_slots(Planned& p, LocalDay& day, const DayBounds& bounds,
-                   std::vector<std::pair<int64_t, const StatusText*>>& out) {
-  out.clear();
-  std::optional<int64_t> last;
+// The status of the row due exactly `at` among a day's rows, or null.
+const StatusText* status_at(std::span<const RowRef> rows, int64_t at) {
+  auto it = std::lower_bound(rows.begin(), rows.end(), at, [](const RowRef& r, int64_t t) { return r.at < t; });
+  return it != rows.end() && it->at == at ? it->status : nullptr;
+}
+
+// Buffers a range reuses from one reminder and day to the next.
+struct Scratch {
+  std::vector<int64_t> slots;
+  std::vector<std::pair<int64_t, const StatusText*>> visible;
+};
+
+void add_drafts(const Planned& p, uint32_t index, LocalDay& day, const DayBounds& bounds, int64_t now, Scratch& scratch,
+                std::vector<Draft>& out) {
+  std::vector<int64_t>& slots = scratch.slots;
+  slots.clear();
   for (const TimeOfDay& t : p.times) {
     const int64_t slot = day.seconds(t);
     // Local times inside a skipped hour all land on its end: keep one.
-    if (slot == last) continue;
-    last = slot;
-    // Only the day's own rows count, as they would for the day read on its own.
-    const StatusText* status = slot >= bounds.start && slot < bounds.end ? p.status_at(slot) : nullptr;
-    if (slot >= p.reminder->updatedAt || status) out.emplace_back(slot, status);
+    if (slots.empty() || slots.back() != slot) slots.push_back(slot);
   }
-}
-
-void add_drafts(Planned& p, uint32_t index, LocalDay& day, const DayBounds& bounds, int64_t now,
-                std::vector<std::pair<int64_t, const StatusText*>>& slots, std::vector<Draft>& out) {
-  visible_slots(p, day, bounds, slots);
   if (slots.empty()) return;
+  // Only the day's own rows count, as they would for the day read on its own.
+  const std::span<const RowRef> rows = p.rows_between(bounds.start, bounds.end);
+  const int64_t changed = p.reminder->updatedAt;
 
-  if (is_interval(p)) {
+  if (is_interval(p) && slots.front() >= changed) {
+    // Every slot shows, so the item's counts come from the day's rows alone.
     Draft d;
     d.planned = index;
     d.total_count = static_cast<int64_t>(slots.size());
     bool snoozed = false;
-    for (const auto& [slot, status] : slots) {
+    for (const RowRef& row : rows)
+      if (std::binary_search(slots.begin(), slots.end(), row.at)) {
+        if (row.status->text == "done") ++d.done_count;
+        if (row.status->text == "snoozed") snoozed = true;
+      }
+    if (auto next = std::upper_bound(slots.begin(), slots.end(), now); next != slots.end()) d.next_at = *next;
+    d.at = d.next_at ? *d.next_at : slots.back();
+    d.status = snoozed ? &kSnoozed : d.next_at ? &kUpcoming : &kPassed;
+    out.push_back(d);
+    return;
+  }
+
+  // The slots that show: from the reminder's last change on, earlier ones only when they
+  // were recorded.
+  auto& visible = scratch.visible;
+  visible.clear();
+  for (int64_t slot : slots) {
+    const StatusText* status = status_at(rows, slot);
+    if (slot >= changed || status) visible.emplace_back(slot, status);
+  }
+  if (visible.empty()) return;
+
+  if (is_interval(p)) {
+    Draft d;
+    d.planned = index;
+    d.total_count = static_cast<int64_t>(visible.size());
+    bool snoozed = false;
+    for (const auto& [slot, status] : visible) {
       if (status) {
         if (status->text == "done") ++d.done_count;
         if (status->text == "snoozed") snoozed = true;
       }
       if (!d.next_at && slot > now) d.next_at = slot;
     }
-    d.at = d.next_at ? *d.next_at : slots.back().first;
+    d.at = d.next_at ? *d.next_at : visible.back().first;
     d.status = snoozed ? &kSnoozed : d.next_at ? &kUpcoming : &kPassed;
     out.push_back(d);
     return;
   }
 
-  for (const auto& [slot, status] : slots) {
+  for (const auto& [slot, status] : visible) {
     Draft d;
     d.planned = index;
     d.at = slot;
@@ -205,18 +235,18 @@ Result<std::unique_ptr<Range>> compute_range(sqlite3* db, const Settings& settin
         range.planned[it->second].rows.push_back(RowRef{o.scheduledAt, &status});
       }
 
-  std::vector<std::pair<int64_t, const StatusText*>> slots;
+  Scratch scratch;
   std::vector<std::pair<int64_t, uint32_t>> keys;
-  std::vector<Draft> scratch;
+  std::vector<Draft> sorted;
   range.days.resize(range.dates.size());
   for (size_t i = 0; i < range.dates.size(); ++i) {
     std::vector<Draft>& items = range.days[i];
     for (size_t k = 0; k < range.planned.size(); ++k) {
-      Planned& p = range.planned[k];
+      const Planned& p = range.planned[k];
       if (fires_on(p.rule, range.dates[i]))
-        add_drafts(p, static_cast<uint32_t>(k), local[i], bounds[i], now, slots, items);
+        add_drafts(p, static_cast<uint32_t>(k), local[i], bounds[i], now, scratch, items);
     }
-    sort_by_at(items, keys, scratch);
+    sort_by_at(items, keys, sorted);
   }
   return owned;
 }
@@ -285,11 +315,28 @@ ItemText item_text(int64_t reminder_id, std::string_view title, const std::optio
   return text;
 }
 
+// An instant's digits, kept while the next item is due at the same one: a day's items
+// come sorted by time, many at the same minute, and an upcoming item is next at its time.
+class InstantText {
+ public:
+  std::string_view of(int64_t at) {
+    if (!text_.empty() && at == at_) return text_;
+    at_ = at;
+    text_.clear();
+    json::append_int(text_, at);
+    return text_;
+  }
+
+ private:
+  int64_t at_ = 0;
+  std::string text_;
+};
+
 // `status` is the JSON text of the status, quoted and escaped.
-void append_item(std::string& out, const ItemText& text, int64_t at, std::string_view status, int64_t done_count,
-                 int64_t total_count, const std::optional<int64_t>& next_at) {
+void append_item(std::string& out, const ItemText& text, InstantText& instants, int64_t at, std::string_view status,
+                 int64_t done_count, int64_t total_count, const std::optional<int64_t>& next_at) {
   out += text.head;
-  json::append_int(out, at);
+  out += instants.of(at);
   out += ",\"status\":";
   out += status;
   out += ",\"doneCount\":";
@@ -297,16 +344,19 @@ void append_item(std::string& out, const ItemText& text, int64_t at, std::string
   out += ",\"totalCount\":";
   json::append_int(out, total_count);
   out += text.middle;
-  append_value(out, next_at);
+  if (next_at)
+    out += instants.of(*next_at);
+  else
+    out += "null";
   out += text.tail;
 }
 
-void append_item(std::string& out, const AgendaItem& item) {
+void append_item(std::string& out, const AgendaItem& item, InstantText& instants) {
   const ItemText text = item_text(item.reminderId, item.title, item.categoryId, item.gradientId, item.kind,
                                   item.intervalMinutes, item.icon);
   std::string status;
   json::append_string(status, item.status);
-  append_item(out, text, item.at, status, item.doneCount, item.totalCount, item.nextAt);
+  append_item(out, text, instants, item.at, status, item.doneCount, item.totalCount, item.nextAt);
 }
 
 // Room for a range's text: each item is its reminder's shared parts and at most this much.
@@ -332,6 +382,7 @@ std::string write_range_json(const Range& range, bool as_days) {
 
   std::string out;
   out.reserve(bytes);
+  InstantText instants;
   if (as_days) out += '[';
   for (size_t i = 0; i < day_count; ++i) {
     if (as_days) {
@@ -344,7 +395,7 @@ std::string write_range_json(const Range& range, bool as_days) {
     for (size_t k = 0; k < range.days[i].size(); ++k) {
       const Draft& d = range.days[i][k];
       if (k > 0) out += ',';
-      append_item(out, texts[d.planned], d.at, d.status->json, d.done_count, d.total_count, d.next_at);
+      append_item(out, texts[d.planned], instants, d.at, d.status->json, d.done_count, d.total_count, d.next_at);
     }
     out += ']';
     if (as_days) out += '}';
@@ -408,10 +459,11 @@ std::vector<AgendaDay> format_agenda_days(std::vector<std::pair<Date, std::vecto
 namespace {
 
 void append_items(std::string& out, const std::vector<AgendaItem>& items) {
+  InstantText instants;
   out += '[';
   for (size_t i = 0; i < items.size(); ++i) {
     if (i > 0) out += ',';
-    append_item(out, items[i]);
+    append_item(out, items[i], instants);
   }
   out += ']';
 }
