@@ -64,20 +64,17 @@ CommandReply agenda_range(const App& app, CommandArgs& args) {
 CommandReply recent_history(const App& app, CommandArgs& args) {
   const std::optional<int64_t> limit = args.opt_integer("limit");
   if (!args.ok()) return args.failure();
+  const int64_t keep = limit ? std::clamp<int64_t>(*limit, 1, 200) : 30;
 
   std::vector<HistoryEntry> rows;
   {
     auto db = app.st.db.lock();
     const int64_t now = now_seconds(app);
-    auto got = history_between(db->get(), now - kSevenDays, now + 1);
+    // Rows never put in front of the person are not history to them.
+    auto got = latest_shown_history(db->get(), now - kSevenDays, now + 1, keep);
     if (!got) return std::move(got).take_error();
     rows = std::move(*got);
   }
-  // Rows never put in front of the person are not history to them.
-  std::erase_if(rows, [](const HistoryEntry& h) { return h.status == "suppressed" || h.status == "queued"; });
-  std::reverse(rows.begin(), rows.end());
-  const size_t keep = static_cast<size_t>(limit ? std::clamp<int64_t>(*limit, 1, 200) : 30);
-  if (rows.size() > keep) rows.resize(keep);
   return write_history_list_json(rows);
 }
 

@@ -32,6 +32,9 @@ Status requeue_history(sqlite3* db, int64_t id);
 
 // Half-open ranges [from, to), ascending.
 Result<std::vector<HistoryEntry>> history_between(sqlite3* db, int64_t from, int64_t to);
+// The latest `limit` rows of [from, to) that were put in front of the person (not
+// suppressed, not queued): history_between's rows without those, last first.
+Result<std::vector<HistoryEntry>> latest_shown_history(sqlite3* db, int64_t from, int64_t to, int64_t limit);
 Result<std::vector<FocusSession>> focus_sessions_between(sqlite3* db, int64_t from, int64_t to);
 // Every row, ascending (history by due time, focus sessions by end time), ties by id.
 Result<std::vector<HistoryEntry>> all_history(sqlite3* db);
