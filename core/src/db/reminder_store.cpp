@@ -51,9 +51,9 @@ std::string compact_list(const std::vector<T>& list) {
   return w.take();
 }
 
-// REMINDER_COLS with column 18 left NULL. Its subquery walks all of each reminder's history
-// rows (SQLite serves it from the occurrence index), so the listing reads every reminder's
-// latest snooze in one grouped pass over the snoozed rows instead.
+// REMINDER_COLS with column 18 left NULL. Its subquery passes over all the snoozed rows
+// once per reminder, so the listing reads every reminder's latest snooze in one grouped
+// pass over them instead.
 constexpr std::string_view kListingCols =
     "r.id, r.title, r.description, r.category_id, r.recurrence_type, r.scheduled_date, r.scheduled_times, "
     "r.recurrence_days, r.interval_minutes, r.window_start, r.window_end, r.gradient_id, r.enabled, "

@@ -18,12 +18,14 @@
 namespace ilvane {
 
 // The select list of every reminder query; column 18 is the latest snooze of the
-// reminder's snoozed history rows.
+// reminder's snoozed history rows. The snoozed rows are few, so it is looked for on the
+// status index ("+" keeps SQLite off the occurrence index, which would walk every row the
+// reminder ever had).
 inline constexpr std::string_view REMINDER_COLS =
     "r.id, r.title, r.description, r.category_id, r.recurrence_type, r.scheduled_date, r.scheduled_times, "
     "r.recurrence_days, r.interval_minutes, r.window_start, r.window_end, r.gradient_id, r.enabled, "
     "r.snooze_duration, r.next_fire_at, r.last_fired_at, r.created_at, r.updated_at, "
-    "(SELECT MAX(h.snoozed_until) FROM reminder_history h WHERE h.reminder_id = r.id AND h.status = 'snoozed'), "
+    "(SELECT MAX(h.snoozed_until) FROM reminder_history h WHERE h.status = 'snoozed' AND +h.reminder_id = r.id), "
     "r.icon, r.ring_in_quiet";
 
 // A row of a query built on REMINDER_COLS. Unreadable stored lists read as empty lists.
