@@ -224,6 +224,12 @@ Result<std::vector<Reminder>> list_reminder_rows(sqlite3* db) {
   return detail::collect_reminders(*st);
 }
 
+Result<std::vector<Reminder>> enabled_reminder_rows(sqlite3* db) {
+  auto st = Stmt::prepare(db, std::string("SELECT ").append(kListingCols).append(" FROM reminders r WHERE r.enabled"));
+  if (!st) return std::move(st).take_error();
+  return detail::collect_reminders(*st);
+}
+
 Result<std::vector<Reminder>> db_list_reminders(sqlite3* db) {
   auto list = list_reminder_rows(db);
   if (!list) return list;

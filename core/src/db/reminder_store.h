@@ -42,6 +42,9 @@ Result<std::vector<Reminder>> db_list_reminders(sqlite3* db);
 // The same listing with `snoozedUntil` left absent, for computations that need only the
 // schedule and spare the pass over the snoozed rows.
 Result<std::vector<Reminder>> list_reminder_rows(sqlite3* db);
+// The enabled ones of those in no set order, for sums over them: sorting the listing costs
+// SQLite more than reading it.
+Result<std::vector<Reminder>> enabled_reminder_rows(sqlite3* db);
 Result<std::optional<Reminder>> get_reminder(sqlite3* db, int64_t id);
 
 // Checks `input`; returns the saved row's id, a sentence for the person, or the

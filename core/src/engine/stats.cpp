@@ -78,14 +78,13 @@ Result<TodayCounts> today_counts(sqlite3* db, const Settings& settings, const Da
   const DayBounds bounds = day_bounds(today);
   auto history = occurrences_between(db, bounds.start, bounds.end);
   if (!history) return std::move(history).take_error();
-  auto reminders = list_reminder_rows(db);
+  auto reminders = enabled_reminder_rows(db);
   if (!reminders) return std::move(reminders).take_error();
 
   const DayRows rows(*history);
   LocalDay day(today);
   TodayCounts c;
   for (const Reminder& r : *reminders) {
-    if (!r.enabled) continue;
     auto rule = rule_from_reminder(r, settings);
     if (!rule) continue;
     for (const auto& slot : day_slots(*rule, day)) {
