@@ -106,36 +106,52 @@ struct Scratch {
   std::vector<std::pair<int64_t, const StatusText*>> visible;
 };
 
+// An interval item on a date whose offset holds all day and whose every slot shows: the
+// slots are the date's midnight plus the reminder's times, all distinct, so the counts
+// come from the day's rows and the times alone, never slot by slot.
+Draft steady_interval_draft(const Planned& p, uint32_t index, int64_t midnight, std::span<const RowRef> rows,
+                            int64_t now) {
+  auto seconds_before = [](const TimeOfDay& t, int64_t s) { return t.seconds < s; };
+  auto is_slot = [&](int64_t at) {
+    auto it = std::lower_bound(p.times.begin(), p.times.end(), at - midnight, seconds_before);
+    return it != p.times.end() && midnight + it->seconds == at;
+  };
+  Draft d;
+  d.planned = index;
+  d.total_count = static_cast<int64_t>(p.times.size());
+  bool snoozed = false;
+  for (const RowRef& row : rows)
+    if (is_slot(row.at)) {
+      if (row.status->text == "done") ++d.done_count;
+      if (row.status->text == "snoozed") snoozed = true;
+    }
+  auto next = std::partition_point(p.times.begin(), p.times.end(),
+                                   [&](const TimeOfDay& t) { return midnight + t.seconds <= now; });
+  if (next != p.times.end()) d.next_at = midnight + next->seconds;
+  d.at = d.next_at ? *d.next_at : midnight + p.times.back().seconds;
+  d.status = snoozed ? &kSnoozed : d.next_at ? &kUpcoming : &kPassed;
+  return d;
+}
+
 void add_drafts(const Planned& p, uint32_t index, LocalDay& day, const DayBounds& bounds, int64_t now, Scratch& scratch,
                 std::vector<Draft>& out) {
+  if (p.times.empty()) return;
+  // Only the day's own rows count, as they would for the day read on its own.
+  const std::span<const RowRef> rows = p.rows_between(bounds.start, bounds.end);
+  const int64_t changed = p.reminder->updatedAt;
+  if (const auto midnight = day.steady_midnight(); midnight && is_interval(p)) {
+    if (*midnight + p.times.front().seconds >= changed) {
+      out.push_back(steady_interval_draft(p, index, *midnight, rows, now));
+      return;
+    }
+  }
+
   std::vector<int64_t>& slots = scratch.slots;
   slots.clear();
   for (const TimeOfDay& t : p.times) {
     const int64_t slot = day.seconds(t);
     // Local times inside a skipped hour all land on its end: keep one.
     if (slots.empty() || slots.back() != slot) slots.push_back(slot);
-  }
-  if (slots.empty()) return;
-  // Only the day's own rows count, as they would for the day read on its own.
-  const std::span<const RowRef> rows = p.rows_between(bounds.start, bounds.end);
-  const int64_t changed = p.reminder->updatedAt;
-
-  if (is_interval(p) && slots.front() >= changed) {
-    // Every slot shows, so the item's counts come from the day's rows alone.
-    Draft d;
-    d.planned = index;
-    d.total_count = static_cast<int64_t>(slots.size());
-    bool snoozed = false;
-    for (const RowRef& row : rows)
-      if (std::binary_search(slots.begin(), slots.end(), row.at)) {
-        if (row.status->text == "done") ++d.done_count;
-        if (row.status->text == "snoozed") snoozed = true;
-      }
-    if (auto next = std::upper_bound(slots.begin(), slots.end(), now); next != slots.end()) d.next_at = *next;
-    d.at = d.next_at ? *d.next_at : slots.back();
-    d.status = snoozed ? &kSnoozed : d.next_at ? &kUpcoming : &kPassed;
-    out.push_back(d);
-    return;
   }
 
   // The slots that show: from the reminder's last change on, earlier ones only when they
@@ -179,16 +195,23 @@ void add_drafts(const Planned& p, uint32_t index, LocalDay& day, const DayBounds
 }
 
 // Stable by `at`: items due together keep the order they were made in (reminder order,
-// then slot order). Sorting small keys and moving each item once beats sorting the items.
-void sort_by_at(std::vector<Draft>& items, std::vector<std::pair<int64_t, uint32_t>>& keys,
-                std::vector<Draft>& scratch) {
-  keys.clear();
-  for (size_t i = 0; i < items.size(); ++i) keys.emplace_back(items[i].at, static_cast<uint32_t>(i));
-  if (std::is_sorted(keys.begin(), keys.end())) return;
-  std::sort(keys.begin(), keys.end());
-  scratch.clear();
-  for (const auto& key : keys) scratch.push_back(items[key.second]);
-  items.assign(scratch.begin(), scratch.end());
+// then slot order). A day's items fall in its minutes, so they are dealt into one bucket
+// per minute in their order, and each bucket, whose items are mostly due together, is put
+// in order by insertion. Items outside the day go to its first or last bucket.
+void sort_by_at(std::vector<Draft>& items, int64_t day_start, std::vector<uint32_t>& counts,
+                std::vector<Draft>& sorted) {
+  constexpr int64_t kBuckets = 25 * 60;
+  auto bucket = [day_start](int64_t at) {
+    return static_cast<size_t>(at < day_start ? 0 : std::min((at - day_start) / 60, kBuckets - 1));
+  };
+  counts.assign(kBuckets + 1, 0);
+  for (const Draft& d : items) ++counts[bucket(d.at) + 1];
+  for (size_t k = 1; k < counts.size(); ++k) counts[k] += counts[k - 1];
+  sorted.resize(items.size());
+  for (const Draft& d : items) sorted[counts[bucket(d.at)]++] = d;
+  for (size_t i = 1; i < sorted.size(); ++i)
+    for (size_t k = i; k > 0 && sorted[k - 1].at > sorted[k].at; --k) std::swap(sorted[k - 1], sorted[k]);
+  items.swap(sorted);
 }
 
 Result<std::unique_ptr<Range>> compute_range(sqlite3* db, const Settings& settings, const Date& start, int64_t count,
@@ -236,7 +259,7 @@ Result<std::unique_ptr<Range>> compute_range(sqlite3* db, const Settings& settin
       }
 
   Scratch scratch;
-  std::vector<std::pair<int64_t, uint32_t>> keys;
+  std::vector<uint32_t> counts;
   std::vector<Draft> sorted;
   range.days.resize(range.dates.size());
   for (size_t i = 0; i < range.dates.size(); ++i) {
@@ -246,7 +269,7 @@ Result<std::unique_ptr<Range>> compute_range(sqlite3* db, const Settings& settin
       if (fires_on(p.rule, range.dates[i]))
         add_drafts(p, static_cast<uint32_t>(k), local[i], bounds[i], now, scratch, items);
     }
-    sort_by_at(items, keys, sorted);
+    sort_by_at(items, bounds[i].start, counts, sorted);
   }
   return owned;
 }

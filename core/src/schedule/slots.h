@@ -40,6 +40,11 @@ class LocalDay {
   ZonedMoment resolve(const TimeOfDay& time);
   // Its Unix seconds alone.
   int64_t seconds(const TimeOfDay& time);
+  // On a date whose offset holds all day, the instant of its midnight: every time of day
+  // is then that instant plus the time's seconds. None on the dates around a change.
+  std::optional<int64_t> steady_midnight() const {
+    return steady_offset_ ? std::optional<int64_t>(steady_midnight_) : std::nullopt;
+  }
 
  private:
   LocalDay(const Date& date, std::optional<int32_t> steady_offset);
