@@ -45,12 +45,12 @@ bool is_white_space(char32_t c) {
 
 bool valid(std::string_view s) {
   for (size_t i = 0; i < s.size();) {
-    // Replies run to megabytes of mostly ASCII: eight bytes without a high bit at a time.
-    if (s.size() - i >= 8) {
-      uint64_t word;
-      std::memcpy(&word, s.data() + i, 8);
-      if ((word & 0x8080808080808080ull) == 0) {
-        i += 8;
+    // Replies run to megabytes of mostly ASCII: 32 bytes without a high bit at a time.
+    if (s.size() - i >= 32) {
+      uint64_t words[4];
+      std::memcpy(words, s.data() + i, 32);
+      if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) == 0) {
+        i += 32;
         continue;
       }
     }

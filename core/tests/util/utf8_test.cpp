@@ -23,10 +23,10 @@ TEST(Utf8, CountsAndCutsScalarValues) {
   EXPECT_FALSE(utf8::valid("\xc0\xaf"));      // overlong
 }
 
-// Long texts are checked eight ASCII bytes at a time: a fault is found wherever it falls
+// Long texts are checked 32 ASCII bytes at a time: a fault is found wherever it falls
 // in or across those blocks, and a character split across two of them is still whole.
 TEST(Utf8, FindsAFaultAtEveryPlaceInALongText) {
-  const std::string ascii(40, 'a');
+  const std::string ascii(100, 'a');
   const std::string faults[] = {"\xFF", "\xC3", "\xED\xA0\x80", "\xC0\xAF", "\x80"};
   for (size_t at = 0; at <= ascii.size(); ++at) {
     for (const std::string& fault : faults) {
