@@ -88,8 +88,10 @@ std::vector<int64_t> answered_days(const DoneRows& done) {
   std::vector<int64_t> days;
   std::vector<std::pair<int64_t, int64_t>> changing;
   for (const auto& [hour, span] : hours) {
-    const int32_t offset = offset_at(hour * kHour);
-    if (offset == offset_at((hour + 1) * kHour) && zone::in_calendar(span.first) && zone::in_calendar(span.second)) {
+    // Imported rows may hold any instant; those outside the calendar are left to from_instant.
+    const bool in_calendar = zone::in_calendar(span.first) && zone::in_calendar(span.second);
+    const int32_t offset = in_calendar ? offset_at(hour * kHour) : 0;
+    if (in_calendar && offset == offset_at((hour + 1) * kHour)) {
       days.push_back(zone::floor_div(span.first + offset, kDay));
       days.push_back(zone::floor_div(span.second + offset, kDay));
     } else {
