@@ -31,11 +31,13 @@ Date local_today(int64_t now) {
 
 CommandReply agenda_today(const App& app, CommandArgs&) {
   const Settings settings = settings_snapshot(app.st);
-  auto db = app.st.db.lock();
-  const int64_t now = now_seconds(app);
-  auto items = day_agenda(db->get(), settings, local_today(now), now);
-  if (!items) return std::move(items).take_error();
-  return write_agenda_items_json(*items);
+  auto today = [&]() {
+    auto db = app.st.db.lock();
+    const int64_t now = now_seconds(app);
+    return AgendaRange::compute(db->get(), settings, local_today(now), 1, now);
+  }();
+  if (!today) return std::move(today).take_error();
+  return today->first_day_json();
 }
 
 CommandReply agenda_range(const App& app, CommandArgs& args) {
@@ -48,36 +50,31 @@ CommandReply agenda_range(const App& app, CommandArgs& args) {
   const int64_t count = std::clamp<int64_t>(days, 1, 62);
 
   const Settings settings = settings_snapshot(app.st);
-  std::vector<std::pair<Date, std::vector<AgendaItem>>> range;
-  {
+  // The range ends early at the last day of the calendar we read and write.
+  int64_t within = 0;
+  while (within < count && start->plus_days(within).in_range()) ++within;
+  auto range = [&]() {
     auto db = app.st.db.lock();
-    // The range ends early at the last day of the calendar we read and write.
-    int64_t within = 0;
-    while (within < count && start->plus_days(within).in_range()) ++within;
-    auto agenda = agenda_days(db->get(), settings, *start, within, now_seconds(app));
-    if (!agenda) return std::move(agenda).take_error();
-    range = std::move(*agenda);
-  }
-  return write_agenda_days_json(format_agenda_days(std::move(range)));
+    return AgendaRange::compute(db->get(), settings, *start, within, now_seconds(app));
+  }();
+  if (!range) return std::move(range).take_error();
+  return range->days_json();
 }
 
 CommandReply recent_history(const App& app, CommandArgs& args) {
   const std::optional<int64_t> limit = args.opt_integer("limit");
   if (!args.ok()) return args.failure();
+  const int64_t keep = limit ? std::clamp<int64_t>(*limit, 1, 200) : 30;
 
   std::vector<HistoryEntry> rows;
   {
     auto db = app.st.db.lock();
     const int64_t now = now_seconds(app);
-    auto got = history_between(db->get(), now - kSevenDays, now + 1);
+    // Rows never put in front of the person are not history to them.
+    auto got = latest_shown_history(db->get(), now - kSevenDays, now + 1, keep);
     if (!got) return std::move(got).take_error();
     rows = std::move(*got);
   }
-  // Rows never put in front of the person are not history to them.
-  std::erase_if(rows, [](const HistoryEntry& h) { return h.status == "suppressed" || h.status == "queued"; });
-  std::reverse(rows.begin(), rows.end());
-  const size_t keep = static_cast<size_t>(limit ? std::clamp<int64_t>(*limit, 1, 200) : 30);
-  if (rows.size() > keep) rows.resize(keep);
   return write_history_list_json(rows);
 }
 

@@ -9,11 +9,10 @@
 
 namespace ilvane::driver {
 
-std::string ok_reply(std::string_view value_json) {
-  std::string out = R"({"ok":true,"value":)";
-  out += value_json;
-  out += '}';
-  return out;
+std::string ok_reply(std::string value_json) {
+  value_json.insert(0, R"({"ok":true,"value":)");
+  value_json += '}';
+  return value_json;
 }
 
 std::string error_reply(std::string_view message) {
@@ -102,7 +101,7 @@ void Driver::collect_events(std::vector<std::string>& out) {
 std::string Driver::run_command(const std::string& name, const std::string& args_json) {
   auto answer = shell_.invoke("main", name, args_json);
   if (!FakeShell::wait_for_answer(answer, kAnswerLimit)) return error_reply("command " + name + " did not answer");
-  return answer->ok ? ok_reply(answer->value) : error_reply(answer->value);
+  return answer->ok ? ok_reply(std::move(answer->value)) : error_reply(answer->value);
 }
 
 std::string Driver::run_request(std::string_view line) {

@@ -41,7 +41,8 @@ class Driver {
   PassBases bases_;
 };
 
-std::string ok_reply(std::string_view value_json);
+// The value's text is taken over: a reply can run to megabytes.
+std::string ok_reply(std::string value_json);
 std::string error_reply(std::string_view message);
 
 }  // namespace ilvane::driver

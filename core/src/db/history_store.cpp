@@ -84,6 +84,19 @@ Result<std::vector<HistoryEntry>> history_between(sqlite3* db, int64_t from, int
   return collect<HistoryEntry>(*st, history_from_row);
 }
 
+// Walking the time index backwards reads only the rows kept, not the whole range: rows
+// due together come out in the reverse of history_between's order, as reversing its list
+// would give them.
+Result<std::vector<HistoryEntry>> latest_shown_history(sqlite3* db, int64_t from, int64_t to, int64_t limit) {
+  const std::string sql = "SELECT " + std::string(HISTORY_COLS) +
+                          " FROM reminder_history WHERE scheduled_at >= ?1 AND scheduled_at < ?2 "
+                          "AND +status NOT IN ('suppressed', 'queued') ORDER BY scheduled_at DESC LIMIT ?3";
+  auto st = Stmt::prepare(db, sql);
+  if (!st) return std::move(st).take_error();
+  st->bind(1, from).bind(2, to).bind(3, limit);
+  return collect<HistoryEntry>(*st, history_from_row);
+}
+
 Result<std::vector<FocusSession>> focus_sessions_between(sqlite3* db, int64_t from, int64_t to) {
   auto st = Stmt::prepare(db, "SELECT " + std::string(kFocusCols) +
                                   " FROM focus_sessions WHERE ended_at >= ?1 AND ended_at < ?2 ORDER BY ended_at");
@@ -106,17 +119,21 @@ Result<std::vector<Occurrence>> occurrences_between(sqlite3* db, int64_t from, i
   });
 }
 
-Result<HistoryCounts> history_counts_between(sqlite3* db, int64_t from, int64_t to) {
+Result<HistoryCounter> HistoryCounter::prepare(sqlite3* db) {
   auto st =
       Stmt::prepare(db,
                     "SELECT COUNT(*) FILTER (WHERE status = 'done'), COUNT(*) FILTER (WHERE status = 'dismissed'), "
                     "COUNT(*) FILTER (WHERE status = 'missed'), COUNT(*) FILTER (WHERE snooze_count > 0) "
                     "FROM reminder_history WHERE scheduled_at >= ?1 AND scheduled_at < ?2");
   if (!st) return std::move(st).take_error();
-  st->bind(1, from).bind(2, to);
-  auto row = st->step();
+  return HistoryCounter(std::move(*st));
+}
+
+Result<HistoryCounts> HistoryCounter::between(int64_t from, int64_t to) {
+  st_.reset().bind(1, from).bind(2, to);
+  auto row = st_.step();
   if (!row) return std::move(row).take_error();
-  RowReader r(*st);
+  RowReader r(st_);
   HistoryCounts c{r.integer(0), r.integer(1), r.integer(2), r.integer(3)};
   if (r.failed()) return r.error();
   return c;

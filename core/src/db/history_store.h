@@ -56,6 +56,9 @@ Status requeue_history(sqlite3* db, int64_t id);
 
 // Half-open ranges [from, to), ascending.
 Result<std::vector<HistoryEntry>> history_between(sqlite3* db, int64_t from, int64_t to);
+// The latest `limit` rows of [from, to) that were put in front of the person (not
+// suppressed, not queued): history_between's rows without those, last first.
+Result<std::vector<HistoryEntry>> latest_shown_history(sqlite3* db, int64_t from, int64_t to, int64_t limit);
 Result<std::vector<FocusSession>> focus_sessions_between(sqlite3* db, int64_t from, int64_t to);
 // Every row, ascending (history by due time, focus sessions by end time), ties by id.
 Result<std::vector<HistoryEntry>> all_history(sqlite3* db);
@@ -77,7 +80,17 @@ struct HistoryCounts {
   int64_t missed = 0;
   int64_t snoozed = 0;
 };
-Result<HistoryCounts> history_counts_between(sqlite3* db, int64_t from, int64_t to);
+// Counts range after range on one prepared statement: the statistics ask this of up to
+// sixty days.
+class HistoryCounter {
+ public:
+  static Result<HistoryCounter> prepare(sqlite3* db);
+  Result<HistoryCounts> between(int64_t from, int64_t to);
+
+ private:
+  explicit HistoryCounter(Stmt st) : st_(std::move(st)) {}
+  Stmt st_;
+};
 
 // Asks, range after range, whether a row of it has the status "done", on one prepared
 // statement: the streak asks this of up to a year of days.

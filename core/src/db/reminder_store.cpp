@@ -15,9 +15,9 @@ namespace {
 
 static_assert(names_each_member_once<Reminder>(kReminderColumns));
 
-// REMINDER_COLS with column 18 left NULL. Its subquery walks all of each reminder's history
-// rows (SQLite serves it from the occurrence index), so the listing reads every reminder's
-// latest snooze in one grouped pass over the snoozed rows instead.
+// REMINDER_COLS with column 18 left NULL. Its subquery passes over all the snoozed rows
+// once per reminder, so the listing reads every reminder's latest snooze in one grouped
+// pass over them instead.
 constexpr SqlText kListing = select_list(kReminderColumns, "r.", "NULL");
 constexpr std::string_view kListingCols = kListing.view();
 
@@ -197,6 +197,12 @@ Result<std::vector<Reminder>> query_reminders(sqlite3* db, std::string_view tail
 
 Result<std::vector<Reminder>> list_reminder_rows(sqlite3* db) {
   auto st = Stmt::prepare(db, std::string("SELECT ").append(kListingCols).append(kListingTail));
+  if (!st) return std::move(st).take_error();
+  return detail::collect_reminders(*st);
+}
+
+Result<std::vector<Reminder>> enabled_reminder_rows(sqlite3* db) {
+  auto st = Stmt::prepare(db, std::string("SELECT ").append(kListingCols).append(" FROM reminders r WHERE r.enabled"));
   if (!st) return std::move(st).take_error();
   return detail::collect_reminders(*st);
 }

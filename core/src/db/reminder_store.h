@@ -27,7 +27,9 @@ constexpr Column<Reminder, T, ReminderInput> reminder_column(std::string_view na
 
 // The reminder's columns in the order every reminder query selects them; those with an
 // input member are the ones an editor writes. Column 18 is the latest snooze of the
-// reminder's snoozed history rows.
+// reminder's snoozed history rows. The snoozed rows are few, so it is looked for on the
+// status index ("+" keeps SQLite off the occurrence index, which would walk every row the
+// reminder ever had).
 inline constexpr auto kReminderColumns = std::tuple{
     reminder_column("id", &Reminder::id),
     reminder_column("title", &Reminder::title, &ReminderInput::title),
@@ -51,7 +53,7 @@ inline constexpr auto kReminderColumns = std::tuple{
         {},
         &Reminder::snoozedUntil,
         nullptr,
-        "(SELECT MAX(h.snoozed_until) FROM reminder_history h WHERE h.reminder_id = r.id AND h.status = 'snoozed')"},
+        "(SELECT MAX(h.snoozed_until) FROM reminder_history h WHERE h.status = 'snoozed' AND +h.reminder_id = r.id)"},
     reminder_column("icon", &Reminder::icon, &ReminderInput::icon),
     reminder_column("ring_in_quiet", &Reminder::ringInQuiet, &ReminderInput::ringInQuiet),
 };
@@ -74,6 +76,9 @@ Result<std::vector<Reminder>> db_list_reminders(sqlite3* db);
 // The same listing with `snoozedUntil` left absent, for computations that need only the
 // schedule and spare the pass over the snoozed rows.
 Result<std::vector<Reminder>> list_reminder_rows(sqlite3* db);
+// The enabled ones of those in no set order, for sums over them: sorting the listing costs
+// SQLite more than reading it.
+Result<std::vector<Reminder>> enabled_reminder_rows(sqlite3* db);
 Result<std::optional<Reminder>> get_reminder(sqlite3* db, int64_t id);
 
 // Checks `input`; returns the saved row's id, a sentence for the person, or the

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -71,15 +72,6 @@ class DayRows {
   std::unordered_map<std::pair<int64_t, int64_t>, size_t, KeyHash> index_;
 };
 
-// The rows of one day out of a range's rows in due order.
-std::span<const Occurrence> rows_of_day(const std::vector<Occurrence>& range, const DayBounds& day);
-
-// Index of the first slot at or after `from` that the agenda shows: slots from the
-// reminder's last change on, and earlier ones only when they were recorded. None when
-// no slot is left.
-std::optional<size_t> next_visible_slot(const Reminder& reminder, const std::vector<int64_t>& slots, size_t from,
-                                        const DayRows& rows);
-
 // The agenda of one local date, sorted by `at` (stable), or the database layer's text.
 Result<std::vector<AgendaItem>> day_agenda(sqlite3* db, const Settings& settings, const Date& date, int64_t now);
 
@@ -88,6 +80,31 @@ Result<std::vector<AgendaItem>> day_agenda(sqlite3* db, const Settings& settings
 Result<std::vector<std::pair<Date, std::vector<AgendaItem>>>> agenda_days(sqlite3* db, const Settings& settings,
                                                                           const Date& start, int64_t count,
                                                                           int64_t now);
+
+// The agendas of `count` calendar dates from `start`, computed as agenda_days computes them
+// and kept in a compact form until written: a calendar's range runs to tens of thousands
+// of items, which need never be built as records. Holds no database resources, so it is
+// written after the database lock is released.
+class AgendaRange {
+ public:
+  static Result<AgendaRange> compute(sqlite3* db, const Settings& settings, const Date& start, int64_t count,
+                                     int64_t now);
+  AgendaRange(AgendaRange&&) noexcept;
+  AgendaRange& operator=(AgendaRange&&) noexcept;
+  ~AgendaRange();
+
+  std::vector<std::pair<Date, std::vector<AgendaItem>>> days() const;
+  // The text write_agenda_days_json gives for the days.
+  std::string days_json() const;
+  // The text write_agenda_items_json gives for the first day's items.
+  std::string first_day_json() const;
+
+  struct Data;  // what agenda.cpp keeps of the range
+
+ private:
+  explicit AgendaRange(std::unique_ptr<Data> data);
+  std::unique_ptr<Data> data_;
+};
 
 std::vector<AgendaDay> format_agenda_days(std::vector<std::pair<Date, std::vector<AgendaItem>>> days);
 

@@ -17,6 +17,8 @@ namespace {
 
 constexpr std::array<int64_t, 9> kMilestones = {1, 3, 7, 14, 30, 60, 100, 180, 365};
 constexpr int64_t kYear = 365;
+constexpr int64_t kHour = 3600;
+constexpr int64_t kDay = 86400;
 
 // Whole minutes between a session's start and end, 0 for a reversed one. Imported rows
 // may hold any instants, so the difference is taken without overflow.
@@ -32,41 +34,66 @@ struct TitleHash {
 };
 
 // The done rows' figures gathered in one pass: counts by exact title, and the answer
-// instants by UTC hour, each hour's first and last.
+// instants by UTC hour, each hour's first and last. Rows come in storage order, which is
+// mostly time order, so the last hour is kept at hand.
 struct DoneRows {
   int64_t count = 0;
   std::unordered_map<std::string, int64_t, TitleHash, std::equal_to<>> by_title;
   std::unordered_map<int64_t, std::pair<int64_t, int64_t>> hours;
   std::vector<int64_t> answered;
+  int64_t last_hour = 0;
+  std::pair<int64_t, int64_t>* last_span = nullptr;
 
   void add(std::string_view title, int64_t at) {
     ++count;
     auto it = by_title.find(title);
     if (it == by_title.end()) it = by_title.emplace(std::string(title), 0).first;
     ++it->second;
-    auto [hour, fresh] = hours.try_emplace(zone::floor_div(at, 3600), at, at);
-    if (!fresh) {
-      hour->second.first = std::min(hour->second.first, at);
-      hour->second.second = std::max(hour->second.second, at);
+    const int64_t hour = zone::floor_div(at, kHour);
+    if (last_span && hour == last_hour) {
+      last_span->first = std::min(last_span->first, at);
+      last_span->second = std::max(last_span->second, at);
+    } else {
+      auto [span, fresh] = hours.try_emplace(hour, at, at);
+      if (!fresh) {
+        span->second.first = std::min(span->second.first, at);
+        span->second.second = std::max(span->second.second, at);
+      }
+      last_hour = hour;
+      last_span = &span->second;  // stays valid: the map's nodes never move
     }
     answered.push_back(at);
   }
 };
 
-// The local dates of the answers, sorted and distinct. Where an hour's first and last
-// answer share an offset, its answers can only fall on those two dates; the rare hour
-// that holds a clock change is taken answer by answer. (No zone changes its offset and
-// back within one hour.)
-std::vector<Date> answered_dates(const DoneRows& done) {
+// The local dates of the answers as days since 1970-01-01, sorted and distinct. An hour
+// whose offset is the same at its start and at the next hour's start keeps that offset
+// throughout (no zone changes its offset and back within one hour), so its answers fall
+// on the dates of its first and last; the rare hour that holds a clock change is taken
+// answer by answer. Answers outside the calendar have no date.
+std::vector<int64_t> answered_days(const DoneRows& done) {
   zone::refresh_zone();
-  std::vector<Date> dates;
+  std::vector<std::pair<int64_t, std::pair<int64_t, int64_t>>> hours(done.hours.begin(), done.hours.end());
+  std::sort(hours.begin(), hours.end());
+  // Consecutive hours share a boundary: its offset is asked for once.
+  std::optional<int64_t> asked;
+  int32_t answer = 0;
+  auto offset_at = [&](int64_t t) {
+    if (asked != t) {
+      answer = zone::offset_at(t);
+      asked = t;
+    }
+    return answer;
+  };
+  std::vector<int64_t> days;
   std::vector<std::pair<int64_t, int64_t>> changing;
-  for (const auto& [hour, span] : done.hours) {
-    auto first = zone::from_instant(span.first);
-    auto last = zone::from_instant(span.second);
-    if (first && last && first->offset == last->offset) {
-      dates.push_back(first->date);
-      dates.push_back(last->date);
+  for (const auto& [hour, span] : hours) {
+    // Imported rows may hold any instant; those outside the calendar are left to from_instant.
+    const bool in_calendar = zone::in_calendar(span.first) && zone::in_calendar(span.second);
+    const int32_t offset = in_calendar ? offset_at(hour * kHour) : 0;
+    if (in_calendar && offset == offset_at((hour + 1) * kHour)) {
+      days.push_back(zone::floor_div(span.first + offset, kDay));
+      days.push_back(zone::floor_div(span.second + offset, kDay));
     } else {
       changing.push_back(span);
     }
@@ -75,16 +102,16 @@ std::vector<Date> answered_dates(const DoneRows& done) {
     for (int64_t at : done.answered)
       for (const auto& [first, last] : changing)
         if (at >= first && at <= last)
-          if (auto local = zone::from_instant(at)) dates.push_back(local->date);
-  std::sort(dates.begin(), dates.end());
-  dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
-  return dates;
+          if (auto local = zone::from_instant(at)) days.push_back(local->date.to_days());
+  std::sort(days.begin(), days.end());
+  days.erase(std::unique(days.begin(), days.end()), days.end());
+  return days;
 }
 
-int64_t best_streak(const std::vector<Date>& sorted_dates) {
+int64_t best_streak(const std::vector<int64_t>& sorted_days) {
   int64_t best = 0, run = 0;
-  for (size_t i = 0; i < sorted_dates.size(); ++i) {
-    run = (i > 0 && sorted_dates[i].to_days() == sorted_dates[i - 1].to_days() + 1) ? run + 1 : 1;
+  for (size_t i = 0; i < sorted_days.size(); ++i) {
+    run = (i > 0 && sorted_days[i] == sorted_days[i - 1] + 1) ? run + 1 : 1;
     best = std::max(best, run);
   }
   return best;
@@ -134,9 +161,9 @@ Result<Journey> compute_journey(sqlite3* db, const Settings& settings, int64_t n
       j.topReminder = title;
       j.topReminderCount = count;
     }
-  const std::vector<Date> dates = answered_dates(done);
-  j.daysShowedUp = static_cast<int64_t>(dates.size());
-  j.bestStreak = best_streak(dates);
+  const std::vector<int64_t> days = answered_days(done);
+  j.daysShowedUp = static_cast<int64_t>(days.size());
+  j.bestStreak = best_streak(days);
 
   auto sessions = focus_sessions_between(db, 0, until);
   if (!sessions) return std::move(sessions).take_error();

@@ -22,25 +22,48 @@ constexpr int64_t kMaxDays = 60;
 constexpr int64_t kWeekDays = 7;
 constexpr int64_t kStreakLookback = 365;
 
-Result<StatsDay> day_row(sqlite3* db, const Date& date) {
-  const DayBounds bounds = day_bounds(date);
-  auto counts = history_counts_between(db, bounds.start, bounds.end);
-  if (!counts) return std::move(counts).take_error();
-  auto sessions = focus_sessions_between(db, bounds.start, bounds.end);
-  if (!sessions) return std::move(sessions).take_error();
-
-  StatsDay row;
-  row.date = format_date(date);
-  row.done = counts->done;
-  row.dismissed = counts->dismissed;
-  row.missed = counts->missed;
-  row.snoozed = counts->snoozed;
-  for (const auto& f : *sessions) {
-    if (f.kind != "focus" || !f.completed) continue;
-    ++row.focusSessions;
-    row.focusMinutes = add_saturating(row.focusMinutes, f.plannedMinutes);
+// The day rows of `count` dates from `first`: history rows by the day they were due,
+// focus sessions by the day they ended. The sessions of the whole span are read once.
+Result<std::vector<StatsDay>> day_rows(sqlite3* db, const Date& first, int64_t count) {
+  std::vector<DayBounds> days;
+  int64_t start = day_start(first);
+  for (int64_t i = 0; i < count; ++i) {
+    const int64_t end = day_start(first.plus_days(i + 1));
+    days.push_back(DayBounds{start, end});
+    start = end;
   }
-  return row;
+  int64_t from = days.front().start, to = days.front().end;
+  for (const DayBounds& d : days) {
+    from = std::min(from, d.start);
+    to = std::max(to, d.end);
+  }
+  auto counter = HistoryCounter::prepare(db);
+  if (!counter) return std::move(counter).take_error();
+  auto sessions = focus_sessions_between(db, from, to);
+  if (!sessions) return std::move(sessions).take_error();
+  auto ended_before = [](const FocusSession& f, int64_t at) { return f.endedAt < at; };
+
+  std::vector<StatsDay> rows;
+  for (int64_t i = 0; i < count; ++i) {
+    const DayBounds& bounds = days[static_cast<size_t>(i)];
+    auto counts = counter->between(bounds.start, bounds.end);
+    if (!counts) return std::move(counts).take_error();
+    StatsDay row;
+    row.date = format_date(first.plus_days(i));
+    row.done = counts->done;
+    row.dismissed = counts->dismissed;
+    row.missed = counts->missed;
+    row.snoozed = counts->snoozed;
+    auto f = std::lower_bound(sessions->begin(), sessions->end(), bounds.start, ended_before);
+    const auto last = std::lower_bound(sessions->begin(), sessions->end(), bounds.end, ended_before);
+    for (; f < last; ++f) {
+      if (f->kind != "focus" || !f->completed) continue;
+      ++row.focusSessions;
+      row.focusMinutes = add_saturating(row.focusMinutes, f->plannedMinutes);
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
 }
 
 struct TodayCounts {
@@ -55,14 +78,13 @@ Result<TodayCounts> today_counts(sqlite3* db, const Settings& settings, const Da
   const DayBounds bounds = day_bounds(today);
   auto history = occurrences_between(db, bounds.start, bounds.end);
   if (!history) return std::move(history).take_error();
-  auto reminders = list_reminder_rows(db);
+  auto reminders = enabled_reminder_rows(db);
   if (!reminders) return std::move(reminders).take_error();
 
   const DayRows rows(*history);
   LocalDay day(today);
   TodayCounts c;
   for (const Reminder& r : *reminders) {
-    if (!r.enabled) continue;
     auto rule = rule_from_reminder(r, settings);
     if (!rule) continue;
     for (const auto& slot : day_slots(*rule, day)) {
@@ -148,11 +170,9 @@ Result<Stats> compute_stats(sqlite3* db, const Settings& settings, std::optional
   if (!snapshot) return std::move(snapshot).take_error();
 
   Stats s;
-  for (int64_t k = n - 1; k >= 0; --k) {
-    auto row = day_row(db, today.plus_days(-k));
-    if (!row) return std::move(row).take_error();
-    s.days.push_back(std::move(*row));
-  }
+  auto rows = day_rows(db, today.plus_days(-(n - 1)), n);
+  if (!rows) return std::move(rows).take_error();
+  s.days = std::move(*rows);
 
   auto counts = today_counts(db, settings, today, now);
   if (!counts) return std::move(counts).take_error();

@@ -192,11 +192,15 @@ ZonedMoment resolve(const Date& date, const TimeOfDay& time) {
   return make_moment(local, time.nanos, offset_at(local));
 }
 
-std::optional<ZonedMoment> from_instant(Instant instant) {
+bool in_calendar(int64_t unix_seconds) {
   static const int64_t kFirstDay = Date{kMinYear, 1, 1}.to_days();
   static const int64_t kLastDay = Date{kMaxYear, 12, 31}.to_days();
-  int64_t days = floor_div(instant.seconds, kDay);
-  if (days < kFirstDay || days > kLastDay) return std::nullopt;
+  const int64_t days = floor_div(unix_seconds, kDay);
+  return days >= kFirstDay && days <= kLastDay;
+}
+
+std::optional<ZonedMoment> from_instant(Instant instant) {
+  if (!in_calendar(instant.seconds)) return std::nullopt;
   return make_moment(instant.seconds, instant.nanos, offset_at(instant.seconds));
 }
 

@@ -11,6 +11,8 @@ namespace {
 // How many local dates next_occurrence looks at: the day before `after`'s and 400 more.
 constexpr int kScanDays = 401;
 constexpr size_t kMinutesPerDay = 1440;
+constexpr int64_t kDay = 86400;
+constexpr int64_t kHour = 3600;
 
 bool has_day(const std::vector<uint8_t>& days, int weekday) {
   return std::find(days.begin(), days.end(), static_cast<uint8_t>(weekday)) != days.end();
@@ -28,28 +30,9 @@ void interval_times(const ScheduleRule& rule, std::vector<TimeOfDay>& out) {
 
 template <class Resolve>
 std::vector<ZonedMoment> slots_in_zone(const ScheduleRule& rule, const Date& date, Resolve&& resolve) {
-  std::vector<TimeOfDay> times;
-  if (rule.kind == RecurrenceType::once) {
-    if (rule.date && *rule.date == date) times = rule.times;
-  } else if (!rule.date || !(date < *rule.date)) {
-    switch (rule.kind) {
-      case RecurrenceType::daily:
-        times = rule.times;
-        break;
-      case RecurrenceType::weekly:
-        if (has_day(rule.days, date.weekday())) times = rule.times;
-        break;
-      case RecurrenceType::interval:
-        if (rule.days.empty() || has_day(rule.days, date.weekday())) interval_times(rule, times);
-        break;
-      case RecurrenceType::once:
-        break;
-    }
-  }
-  std::sort(times.begin(), times.end());
-  times.erase(std::unique(times.begin(), times.end()), times.end());
-
   std::vector<ZonedMoment> slots;
+  if (!fires_on(rule, date)) return slots;
+  const std::vector<TimeOfDay> times = firing_times(rule);
   slots.reserve(times.size());
   for (const auto& t : times) {
     ZonedMoment m = resolve(t);
@@ -71,18 +54,87 @@ std::vector<ZonedMoment> day_slots(const ScheduleRule& rule, const Date& date) {
   return slots_in_zone(rule, date);
 }
 
-LocalDay::LocalDay(const Date& date) : date_(date), minute_slot_(kMinutesPerDay, -1) { zone::refresh_zone(); }
+bool fires_on(const ScheduleRule& rule, const Date& date) {
+  if (rule.kind == RecurrenceType::once) return rule.date && *rule.date == date;
+  // A repeating reminder with a date starts on that date.
+  if (rule.date && date < *rule.date) return false;
+  switch (rule.kind) {
+    case RecurrenceType::daily:
+      return true;
+    case RecurrenceType::weekly:
+      return has_day(rule.days, date.weekday());
+    case RecurrenceType::interval:
+      return rule.days.empty() || has_day(rule.days, date.weekday());
+    case RecurrenceType::once:
+      break;
+  }
+  return false;
+}
+
+std::vector<TimeOfDay> firing_times(const ScheduleRule& rule) {
+  std::vector<TimeOfDay> times;
+  if (rule.kind == RecurrenceType::interval)
+    interval_times(rule, times);
+  else
+    times = rule.times;
+  std::sort(times.begin(), times.end());
+  times.erase(std::unique(times.begin(), times.end()), times.end());
+  return times;
+}
+
+LocalDay::LocalDay(const Date& date) : LocalDay(std::move(range(date, 1).front())) {}
+
+LocalDay::LocalDay(const Date& date, std::optional<int32_t> steady_offset)
+    : date_(date),
+      steady_offset_(steady_offset),
+      steady_midnight_(steady_offset ? date.to_days() * kDay - *steady_offset : 0) {}
+
+std::vector<LocalDay> LocalDay::range(const Date& first, int64_t count) {
+  zone::refresh_zone();
+  std::vector<LocalDay> days;
+  if (count < 1) return days;
+  // Resolving a time of a date asks for the offsets from a day before its midnight (read
+  // as UTC) to two days after it, give or take the offset itself: the window sampled here
+  // reaches a day further each way. Samples an hour apart that agree are taken to agree
+  // all the hour between (no zone changes its offset and back within one hour).
+  constexpr int64_t kBefore = 2 * kDay, kAfter = 3 * kDay;
+  constexpr int64_t kPerDay = kDay / kHour, kWindow = (kBefore + kAfter) / kHour;
+  const int64_t from = first.to_days() * kDay - kBefore;
+  const auto samples = static_cast<size_t>((count - 1) * kPerDay + kWindow + 1);
+  std::vector<int32_t> offset(samples);
+  std::vector<size_t> run_start(samples);  // the first sample of the run of equal offsets
+  for (size_t k = 0; k < samples; ++k) {
+    offset[k] = zone::offset_at(from + static_cast<int64_t>(k) * kHour);
+    run_start[k] = k > 0 && offset[k] == offset[k - 1] ? run_start[k - 1] : k;
+  }
+  days.reserve(static_cast<size_t>(count));
+  for (int64_t i = 0; i < count; ++i) {
+    const auto lo = static_cast<size_t>(i * kPerDay), hi = lo + static_cast<size_t>(kWindow);
+    std::optional<int32_t> steady;
+    if (run_start[hi] <= lo) steady = offset[lo];
+    days.push_back(LocalDay(first.plus_days(i), steady));
+  }
+  return days;
+}
 
 ZonedMoment LocalDay::resolve(const TimeOfDay& time) {
+  const bool within_day = time.seconds >= 0 && time.seconds < kDay;
+  if (steady_offset_ && within_day)
+    return zone::make_moment(steady_midnight_ + time.seconds, time.nanos, *steady_offset_);
   // Slot times are whole minutes; anything finer is resolved afresh each time.
-  if (time.nanos != 0 || time.seconds % 60 != 0 || time.seconds < 0 || time.seconds >= 86400)
-    return zone::resolve(date_, time);
+  if (time.nanos != 0 || time.seconds % 60 != 0 || !within_day) return zone::resolve(date_, time);
+  if (minute_slot_.empty()) minute_slot_.assign(kMinutesPerDay, -1);
   int32_t& slot = minute_slot_[static_cast<size_t>(time.seconds / 60)];
   if (slot < 0) {
     slot = static_cast<int32_t>(resolved_.size());
     resolved_.push_back(zone::resolve(date_, time));
   }
   return resolved_[static_cast<size_t>(slot)];
+}
+
+int64_t LocalDay::seconds(const TimeOfDay& time) {
+  if (steady_offset_ && time.seconds >= 0 && time.seconds < kDay) return steady_midnight_ + time.seconds;
+  return resolve(time).seconds;
 }
 
 std::vector<ZonedMoment> day_slots(const ScheduleRule& rule, LocalDay& day) {

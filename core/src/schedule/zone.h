@@ -23,6 +23,10 @@ ZonedMoment make_moment(int64_t unix_seconds, uint32_t nanos, int32_t offset);
 // date and time; no stepping over a skipped hour. Returns how many were written.
 int exact_instants(const Date& date, const TimeOfDay& time, int64_t out[2]);
 
+// Whether an instant's UTC date lies in years kMinYear..kMaxYear, the instants that
+// from_instant gives a moment for.
+bool in_calendar(int64_t unix_seconds);
+
 // resolve_local and local_from_timestamp without the zone refresh.
 ZonedMoment resolve(const Date& date, const TimeOfDay& time);
 std::optional<ZonedMoment> from_instant(Instant instant);

@@ -17,7 +17,39 @@ constexpr std::array<bool, 256> kNeedsEscape = [] {
   return t;
 }();
 
+// "00" to "99": replies carry hundreds of thousands of integers, written two digits a step.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> t{};
+  for (int i = 0; i < 100; ++i) {
+    t[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    t[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}();
+
 }  // namespace
+
+void append_int(std::string& out, int64_t v) {
+  char buf[20];
+  char* end = buf + sizeof buf;
+  char* p = end;
+  // The magnitude as unsigned, so the most negative value has one too.
+  uint64_t n = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  while (n >= 100) {
+    const size_t pair = static_cast<size_t>(n % 100) * 2;
+    n /= 100;
+    *--p = kDigitPairs[pair + 1];
+    *--p = kDigitPairs[pair];
+  }
+  if (n >= 10) {
+    *--p = kDigitPairs[static_cast<size_t>(n) * 2 + 1];
+    *--p = kDigitPairs[static_cast<size_t>(n) * 2];
+  } else {
+    *--p = static_cast<char>('0' + n);
+  }
+  if (v < 0) out.push_back('-');
+  out.append(p, end);
+}
 
 void append_string(std::string& out, std::string_view s) {
   static constexpr char hex[] = "0123456789abcdef";
@@ -221,9 +253,7 @@ Writer& Writer::value(std::string_view s) {
 
 Writer& Writer::value(int64_t v) {
   sep();
-  char buf[24];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v);
-  out_.append(buf, res.ptr);
+  append_int(out_, v);
   return *this;
 }
 

@@ -13,6 +13,8 @@
 namespace ilvane::json {
 
 void append_string(std::string& out, std::string_view s);
+// Decimal digits of an integer, as std::to_chars writes them.
+void append_int(std::string& out, int64_t v);
 void append_real(std::string& out, double v);  // non-finite values are written as null
 std::string real_text(double v);
 

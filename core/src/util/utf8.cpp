@@ -1,6 +1,7 @@
 #include "util/utf8.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace ilvane::utf8 {
 namespace {
@@ -44,6 +45,15 @@ bool is_white_space(char32_t c) {
 
 bool valid(std::string_view s) {
   for (size_t i = 0; i < s.size();) {
+    // Replies run to megabytes of mostly ASCII: 32 bytes without a high bit at a time.
+    if (s.size() - i >= 32) {
+      uint64_t words[4];
+      std::memcpy(words, s.data() + i, 32);
+      if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) == 0) {
+        i += 32;
+        continue;
+      }
+    }
     char32_t cp;
     const size_t n = decode(s, i, cp);
     if (n == 0) return false;

@@ -90,6 +90,43 @@ TEST(AgendaRange, RunsPastTheLastCalendarYearWithoutFailing) {
   }
 }
 
+// The range writes its items straight from its own compact form; that text must be the
+// writers' text for the same days, escapes, nulls and rows' own statuses included.
+TEST(AgendaRange, WritesTheSameTextAsTheWritersForItsDays) {
+  ScopedTz tz("Europe/Berlin");
+  EngineDb f;
+  const Date start = date_of(2026, 10, 24);  // the clocks go back on the 25th
+  ReminderRow tea;
+  tea.title = "Tea \"break\"\n\u00e9";
+  tea.times = R"(["02:30","09:00"])";
+  tea.gradient = "ocean";
+  tea.created = local_at(start.plus_days(-3), "08:00");
+  const int64_t tea_id = f.add_reminder(tea);
+  ReminderRow water;
+  water.title = "Water";
+  water.recurrence = "interval";
+  water.interval = 90;
+  water.window_start = "07:00";
+  water.window_end = "13:00";
+  f.add_category(0);
+  water.category = 1;
+  water.icon = "droplet";
+  water.created = tea.created;
+  const int64_t water_id = f.add_reminder(water);
+  f.add_history({tea_id, local_at(start, "09:00"), "some \"odd\" status"});
+  f.add_history({water_id, local_at(start, "08:30"), "done"});
+  f.add_history({water_id, local_at(start, "10:00"), "snoozed"});
+  const int64_t now = local_at(start.next(), "09:45");
+
+  auto range = AgendaRange::compute(f.db(), Settings{}, start, 3, now);
+  ASSERT_TRUE(range.ok()) << range.error();
+  const auto days = range->days();
+  ASSERT_EQ(days.size(), 3u);
+  EXPECT_EQ(days[0].second.size(), 3u);
+  EXPECT_EQ(range->days_json(), write_agenda_days_json(format_agenda_days(days)));
+  EXPECT_EQ(range->first_day_json(), write_agenda_items_json(days[0].second));
+}
+
 TEST(AgendaJson, WritesEveryKeyInOrderWithNulls) {
   AgendaItem single;
   single.reminderId = 3;

@@ -218,5 +218,58 @@ INSTANTIATE_TEST_SUITE_P(
                       {1791040500, 1791041400, 1791042300}}),
     [](const auto& p) { return p.param.name; });
 
+// LocalDay, alone or as part of a range, turns every minute of every date into the instant
+// that resolve_local names, on ordinary dates and on those around clock changes: an hour
+// skipped or repeated, half an hour (Lord Howe), two hours (Troll), the change at midnight
+// (Santiago) and a whole skipped date (Apia at the end of 2011).
+struct StretchCase {
+  std::string name;
+  std::string zone;
+  Date first;
+  int64_t days;
+};
+
+class LocalDays : public ::testing::TestWithParam<StretchCase> {};
+
+TEST_P(LocalDays, ResolveEveryMinuteAsResolveLocalDoes) {
+  const auto& c = GetParam();
+  testing::ScopedTz tz(c.zone);
+  std::vector<LocalDay> range = LocalDay::range(c.first, c.days);
+  ASSERT_EQ(range.size(), static_cast<size_t>(c.days));
+  for (int64_t i = 0; i < c.days; ++i) {
+    const Date date = c.first.plus_days(i);
+    LocalDay alone(date);
+    LocalDay& in_range = range[static_cast<size_t>(i)];
+    ASSERT_EQ(in_range.date(), date);
+    for (int32_t minute = 0; minute < 1440; ++minute) {
+      const TimeOfDay t{minute * 60, 0};
+      const ZonedMoment want = resolve_local(date, t);
+      for (LocalDay* day : {&alone, &in_range}) {
+        const ZonedMoment got = day->resolve(t);
+        ASSERT_EQ(got.seconds, want.seconds) << format_date(date) << " minute " << minute;
+        ASSERT_EQ(got.offset, want.offset) << format_date(date) << " minute " << minute;
+        ASSERT_EQ(got.date, want.date);
+        ASSERT_EQ(got.time, want.time);
+        ASSERT_EQ(day->seconds(t), want.seconds);
+      }
+    }
+    // A time taken from the clock keeps its seconds and fraction.
+    const TimeOfDay precise{12 * 3600 + 34, 500};
+    EXPECT_EQ(alone.resolve(precise).seconds, resolve_local(date, precise).seconds);
+    EXPECT_EQ(alone.resolve(precise).nanos, 500u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, LocalDays,
+                         ::testing::Values(StretchCase{"BerlinSpring", "Europe/Berlin", {2026, 3, 25}, 8},
+                                           StretchCase{"BerlinAutumn", "Europe/Berlin", {2026, 10, 22}, 8},
+                                           StretchCase{"NewYorkAutumn", "America/New_York", {2026, 10, 30}, 5},
+                                           StretchCase{"LordHoweSpring", "Australia/Lord_Howe", {2026, 10, 2}, 4},
+                                           StretchCase{"TrollSpring", "Antarctica/Troll", {2026, 3, 27}, 4},
+                                           StretchCase{"SantiagoMidnight", "America/Santiago", {2026, 9, 4}, 4},
+                                           StretchCase{"ApiaSkippedDate", "Pacific/Apia", {2011, 12, 29}, 3},
+                                           StretchCase{"UtcSteady", "UTC", {2026, 6, 1}, 3}),
+                         [](const auto& p) { return p.param.name; });
+
 }  // namespace
 }  // namespace ilvane

@@ -173,13 +173,21 @@ TEST_F(ReminderStoreTest, SnoozedUntilIsTheLatestOfTheSnoozedRowsOnly) {
   ReminderInput in = input("daily");
   in.scheduledTimes = {"08:00"};
   const Reminder r = get(save(in));
+  const Reminder other = get(save(in));
   const int64_t a = **insert_history(db(), r, 100, HistoryStatus::Shown);
   const int64_t b = **insert_history(db(), r, 200, HistoryStatus::Shown);
   ASSERT_TRUE(snooze_history(db(), a, 700, 1).ok());
   ASSERT_TRUE(snooze_history(db(), b, 900, 1).ok());
+  // Another reminder's later snooze is its own.
+  ASSERT_TRUE(snooze_history(db(), **insert_history(db(), other, 100, HistoryStatus::Shown), 5000, 1).ok());
   EXPECT_EQ(get(r.id).snoozedUntil, 900);
+  EXPECT_EQ(get(other.id).snoozedUntil, 5000);
   ASSERT_TRUE(set_history_status(db(), b, HistoryStatus::Done, 2).ok());
   EXPECT_EQ(get(r.id).snoozedUntil, 700);
+  // The listing reads the same snoozes its own way.
+  auto list = db_list_reminders(db());
+  ASSERT_TRUE(list.ok()) << list.error();
+  for (const Reminder& listed : *list) EXPECT_EQ(listed.snoozedUntil, get(listed.id).snoozedUntil) << listed.id;
 }
 
 TEST_F(ReminderStoreTest, ListPutsEnabledFirstThenOldestFirst) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "util/json_read.h"
 
@@ -41,6 +43,25 @@ TEST(JsonText, EscapesOnlyWhatJsonNeeds) {
   std::string out;
   json::append_string(out, std::string("a\"b\\c\n\r\t\b\f\x1f\x7f\0\xc3\xa9", 15));
   EXPECT_EQ(out, std::string("\"a\\\"b\\\\c\\n\\r\\t\\b\\f\\u001f\x7f\\u0000\xc3\xa9\""));
+}
+
+TEST(JsonText, IntegersAsToCharsWritesThem) {
+  std::vector<int64_t> values = {std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), 0};
+  // Every digit count, at its edges, both signs.
+  for (int64_t p = 1;; p *= 10) {
+    for (int64_t v : {p - 1, p, p + 1, 7 * p / 2}) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+    if (p > std::numeric_limits<int64_t>::max() / 10) break;
+  }
+  for (int64_t v : values) {
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    std::string out = "x";
+    json::append_int(out, v);
+    EXPECT_EQ(out, "x" + std::string(buf, res.ptr)) << v;
+  }
 }
 
 TEST(JsonText, WriterPlacesCommas) {

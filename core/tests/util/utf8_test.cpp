@@ -23,6 +23,20 @@ TEST(Utf8, CountsAndCutsScalarValues) {
   EXPECT_FALSE(utf8::valid("\xc0\xaf"));      // overlong
 }
 
+// Long texts are checked 32 ASCII bytes at a time: a fault is found wherever it falls
+// in or across those blocks, and a character split across two of them is still whole.
+TEST(Utf8, FindsAFaultAtEveryPlaceInALongText) {
+  const std::string ascii(100, 'a');
+  const std::string faults[] = {"\xFF", "\xC3", "\xED\xA0\x80", "\xC0\xAF", "\x80"};
+  for (size_t at = 0; at <= ascii.size(); ++at) {
+    for (const std::string& fault : faults) {
+      const std::string text = ascii.substr(0, at) + fault + ascii.substr(at);
+      EXPECT_FALSE(utf8::valid(text)) << "fault at " << at;
+    }
+    EXPECT_TRUE(utf8::valid(ascii.substr(0, at) + "\U0001F33F" + ascii.substr(at))) << "character at " << at;
+  }
+}
+
 TEST(Utf8, RepairsEachInvalidByteAndKeepsValidText) {
   struct Case {
     std::string in, out;

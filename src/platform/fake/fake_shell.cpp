@@ -549,8 +549,7 @@ void FakeShell::second_launch(const std::vector<std::string>& argv, const std::s
   if (handler) handler(argv, cwd);
 }
 
-std::shared_ptr<const FakeShell::Answer> FakeShell::invoke(std::string window, std::string command,
-                                                           std::string args_json) {
+std::shared_ptr<FakeShell::Answer> FakeShell::invoke(std::string window, std::string command, std::string args_json) {
   auto answer = std::make_shared<Answer>();
   auto reply = std::make_shared<FakeReply>(answer);
   CommandHandler handler;

@@ -119,8 +119,9 @@ class FakeShell : public Shell {
   void click_tray_item(const std::string& item_id);
   void second_launch(const std::vector<std::string>& argv, const std::string& cwd);
   // A page calls a command. Returns the answer so far (an asynchronous command may
-  // answer later: read it again through the returned pointer).
-  std::shared_ptr<const Answer> invoke(std::string window, std::string command, std::string args_json = "{}");
+  // answer later: read it again through the returned pointer). Once answered it never
+  // changes again, so the caller may take the value out of it.
+  std::shared_ptr<Answer> invoke(std::string window, std::string command, std::string args_json = "{}");
   // Waits until an asynchronous command has answered; false when the limit passed first.
   static bool wait_for_answer(const std::shared_ptr<const Answer>& answer, std::chrono::milliseconds limit);
 

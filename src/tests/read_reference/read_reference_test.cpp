@@ -27,7 +27,8 @@ struct Moment {
 
 // Autumn: both zones went back to standard time within the last fortnight. Spring: the
 // zones' clocks went forward a day ago (Berlin) and three weeks ago (New York), and the
-// seeded reminders have times in the skipped and the repeated hour.
+// seeded reminders have times in the skipped and the repeated hour; Santiago's go back
+// at midnight within the calendar's range.
 const Date kAutumn = *Date::make(2026, 11, 3);
 const Date kSpring = *Date::make(2026, 3, 30);
 
@@ -70,6 +71,8 @@ void seed(sqlite3* db, const Date& today, int64_t now) {
       {"interval", "[]", "[5,6]", 90, "08:00", "20:00"},
       {"once", R"(["10:00"])", "[]", {}, nullptr, nullptr},
       {"daily", R"(["not a time"])", "[]", {}, nullptr, nullptr},
+      {"interval", "[]", "[]", 30, "22:00", "00:00"},         // a window ending at midnight runs to 23:59
+      {"daily", R"(["00:00"])", "[]", {}, nullptr, nullptr},  // on the day's first instant
   };
   for (int i = 0; i < 27; ++i) {
     const Kind& k = kKinds[i % std::size(kKinds)];
@@ -245,18 +248,17 @@ TEST_P(ReadReference, HistoryStatisticsAndJourney) {
   EXPECT_TRUE(same_text(reply("journey"), reference::journey(db(), settings, now_)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, ReadReference,
-                         ::testing::Values(Moment{"Europe/Berlin", kAutumn, "09:30"},
-                                           Moment{"America/New_York", kAutumn, "09:30"},
-                                           Moment{"Europe/Berlin", kSpring, "02:45"},
-                                           Moment{"America/New_York", kSpring, "23:50"},
-                                           Moment{"Australia/Lord_Howe", kSpring, "12:00"}),
-                         [](const ::testing::TestParamInfo<Moment>& p) {
-                           std::string name = std::string(p.param.zone) + "_" + format_date(p.param.today);
-                           for (char& c : name)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Zones, ReadReference,
+    ::testing::Values(Moment{"Europe/Berlin", kAutumn, "09:30"}, Moment{"America/New_York", kAutumn, "09:30"},
+                      Moment{"Europe/Berlin", kSpring, "02:45"}, Moment{"America/New_York", kSpring, "23:50"},
+                      Moment{"Australia/Lord_Howe", kSpring, "12:00"}, Moment{"America/Santiago", kSpring, "09:30"}),
+    [](const ::testing::TestParamInfo<Moment>& p) {
+      std::string name = std::string(p.param.zone) + "_" + format_date(p.param.today);
+      for (char& c : name)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
 
 }  // namespace
 }  // namespace ilvane::testing
