@@ -27,9 +27,9 @@
 #include "db/records.h"
 #include "db/settings.h"
 #include "dispatch_driver.h"
-#include "schedule/local_time.h"
 #include "schedule/rules.h"
 #include "schedule/slots.h"
+#include "time/local_time.h"
 
 namespace ilvane::bench {
 namespace {

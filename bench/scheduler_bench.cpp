@@ -14,9 +14,9 @@
 #include "db/settings.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_shell.h"
-#include "schedule/local_time.h"
 #include "scheduler/scheduler.h"
 #include "state/app_state.h"
+#include "time/local_time.h"
 
 namespace ilvane {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/agenda.h"
 #include "engine/journey.h"
 #include "engine/stats.h"
-#include "schedule/local_time.h"
+#include "time/local_time.h"
 
 namespace ilvane::commands {
 

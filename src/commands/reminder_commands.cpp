@@ -11,7 +11,7 @@
 #include "db/reminder_store.h"
 #include "engine/reschedule.h"
 #include "notify/cards.h"
-#include "schedule/local_time.h"
+#include "time/local_time.h"
 
 namespace ilvane::commands {
 

@@ -8,7 +8,7 @@
 #include "notify/popup.h"
 #include "pause/pause.h"
 #include "platform/shell.h"
-#include "schedule/local_time.h"
+#include "time/local_time.h"
 
 namespace ilvane {
 

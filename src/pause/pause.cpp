@@ -7,7 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/shell.h"
-#include "schedule/local_time.h"
+#include "time/local_time.h"
 #include "util/utf8.h"
 
 namespace ilvane {

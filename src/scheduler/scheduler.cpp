@@ -23,9 +23,9 @@
 #include "platform/clock.h"
 #include "platform/shell.h"
 #include "platform/wake.h"
-#include "schedule/local_time.h"
 #include "schedule/slots.h"
 #include "state/app_state.h"
+#include "time/local_time.h"
 #include "util/saturating.h"
 
 namespace ilvane {

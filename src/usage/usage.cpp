@@ -13,7 +13,7 @@
 
 #include "db/history_store.h"
 #include "platform/clock.h"
-#include "schedule/local_time.h"
+#include "time/local_time.h"
 #include "util/atomic_file.h"
 #include "util/json_write.h"
 

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "db/backup_format.h"
-#include "schedule/local_time.h"
+#include "time/local_time.h"
 #include "util/json_read.h"
 #include "util/utf8.h"
 

@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "db/backup_format.h"
-#include "schedule/local_time.h"
+#include "time/local_time.h"
 #include "util/json_write.h"
 
 namespace ilvane {

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "db/row.h"
-#include "schedule/local_time.h"
+#include "time/local_time.h"
 #include "util/members.h"
 #include "util/utf8.h"
 

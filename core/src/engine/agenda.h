@@ -17,7 +17,7 @@
 #include "db/history_store.h"
 #include "db/records.h"
 #include "db/settings.h"
-#include "schedule/local_time.h"
+#include "time/local_time.h"
 #include "util/result.h"
 
 namespace ilvane {

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "db/history_store.h"
-#include "schedule/zone.h"
+#include "time/zone.h"
 #include "util/json_write.h"
 #include "util/saturating.h"
 

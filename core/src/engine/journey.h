@@ -11,7 +11,7 @@
 
 #include "db/records.h"
 #include "db/settings.h"
-#include "schedule/local_time.h"
+#include "time/local_time.h"
 #include "util/result.h"
 
 namespace ilvane {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "schedule/zone.h"
+#include "time/zone.h"
 
 namespace ilvane {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "db/settings.h"
-#include "schedule/local_time.h"
+#include "time/local_time.h"
 
 namespace ilvane {
 

@@ -4,9 +4,9 @@
 
 #include "db/database.h"
 #include "db/reminder_store.h"
-#include "schedule/local_time.h"
 #include "schedule/rules.h"
 #include "schedule/slots.h"
+#include "time/local_time.h"
 
 namespace ilvane {
 

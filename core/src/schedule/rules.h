@@ -9,7 +9,7 @@
 
 #include "db/records.h"
 #include "db/settings.h"
-#include "schedule/local_time.h"
+#include "time/local_time.h"
 
 namespace ilvane {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "schedule/zone.h"
+#include "time/zone.h"
 
 namespace ilvane {
 

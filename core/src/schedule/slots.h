@@ -8,8 +8,8 @@
 
 #include "db/records.h"
 #include "db/settings.h"
-#include "schedule/local_time.h"
 #include "schedule/rules.h"
+#include "time/local_time.h"
 
 namespace ilvane {
 

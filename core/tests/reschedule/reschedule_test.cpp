@@ -8,8 +8,8 @@
 #include "db/settings.h"
 #include "engine/reschedule.h"
 #include "reminder_builder.h"
-#include "schedule/local_time.h"
 #include "test_support.h"
+#include "time/local_time.h"
 
 namespace ilvane::testing {
 namespace {

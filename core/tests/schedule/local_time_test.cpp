@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "schedule/local_time.h"
 #include "test_support.h"
+#include "time/local_time.h"
 
 namespace ilvane {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "schedule/local_time.h"
+#include "time/local_time.h"
 
 namespace ilvane {
 namespace {

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "db/database.h"
-#include "schedule/local_time.h"
 #include "test_support.h"
+#include "time/local_time.h"
 
 namespace ilvane::testing {
 

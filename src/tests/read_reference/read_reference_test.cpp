@@ -12,9 +12,9 @@
 #include "db/database.h"
 #include "db/settings.h"
 #include "reference.h"
-#include "schedule/local_time.h"
 #include "schedule/rules.h"
 #include "schedule/slots.h"
+#include "time/local_time.h"
 
 namespace ilvane::testing {
 namespace {

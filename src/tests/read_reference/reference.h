@@ -11,7 +11,7 @@
 #include <string>
 
 #include "db/settings.h"
-#include "schedule/local_time.h"
+#include "time/local_time.h"
 
 namespace ilvane::testing::reference {
 

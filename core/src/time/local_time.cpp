@@ -1,10 +1,10 @@
-#include "schedule/local_time.h"
+#include "time/local_time.h"
 
 #include <cstdio>
 #include <ctime>
 #include <utility>
 
-#include "schedule/zone.h"
+#include "time/zone.h"
 
 namespace ilvane {
 

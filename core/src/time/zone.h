@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "schedule/local_time.h"
+#include "time/local_time.h"
 
 namespace ilvane::zone {
 
