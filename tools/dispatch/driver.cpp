@@ -26,35 +26,12 @@ namespace {
 // The update commands answer from a task thread; an install may take its whole limit.
 constexpr std::chrono::seconds kAnswerLimit{960};
 
-// The request object sits one level above the arguments.
+// The request object sits one level above the arguments; a deeper line is refused before it is parsed.
 constexpr int kMaxLineDepth = kMaxArgsDepth + 1;
 
 bool blank(std::string_view s) {
   for (char ch : s)
     if (ch != ' ' && ch != '\t' && ch != '\r' && ch != '\n') return false;
-  return true;
-}
-
-// Mirrors the dispatcher's depth check so an over-deep line is never parsed here.
-bool line_within_depth(std::string_view text) {
-  int depth = 0;
-  bool in_string = false, escaped = false;
-  for (char ch : text) {
-    if (in_string) {
-      if (escaped)
-        escaped = false;
-      else if (ch == '\\')
-        escaped = true;
-      else if (ch == '"')
-        in_string = false;
-    } else if (ch == '"') {
-      in_string = true;
-    } else if (ch == '{' || ch == '[') {
-      if (++depth > kMaxLineDepth) return false;
-    } else if (ch == '}' || ch == ']') {
-      --depth;
-    }
-  }
   return true;
 }
 
@@ -105,7 +82,7 @@ std::string Driver::run_command(const std::string& name, const std::string& args
 }
 
 std::string Driver::run_request(std::string_view line) {
-  if (!line_within_depth(line)) return error_reply("recursion limit exceeded");
+  if (!json::nesting_within(line, kMaxLineDepth)) return error_reply("recursion limit exceeded");
   auto parsed = json::parse_or_error(line);
   if (!parsed) return error_reply(parsed.error());
   const nlohmann::json& req = *parsed;
