@@ -114,7 +114,7 @@ export interface OpenOptions {
   firstRun?: boolean;
   viewport?: { width: number; height: number };
   // Runs on the driver before the page loads (settings, reminders, a focus phase…).
-  before?: (s: Session) => Promise<void>;
+  before?: (s: Session) => Promise<unknown>;
 }
 
 const viewports: Record<PageName, { width: number; height: number }> = {
