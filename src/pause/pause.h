@@ -9,6 +9,7 @@
 
 #include "db/settings.h"
 #include "notify/cards.h"
+#include "platform/event_names.h"
 #include "state/app_state.h"
 #include "util/result.h"
 
@@ -17,7 +18,6 @@ namespace ilvane {
 inline constexpr std::string_view kUnknownPauseLength = "Unknown pause length.";
 inline constexpr std::string_view kPauseItemId = "pause";
 inline constexpr std::string_view kPauseLabel = "Pause reminders for 1 hour";
-inline constexpr std::string_view kSettingsChangedEvent = "kivra://settings-changed";
 
 // Pauses for one hour, or resumes when a pause is running. When the pause cannot be
 // saved nothing changes (in memory or on the pages) and the database's error is
