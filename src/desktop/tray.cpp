@@ -5,6 +5,7 @@
 #include "desktop/windows.h"
 #include "focus/focus.h"
 #include "pause/pause.h"
+#include "platform/log.h"
 
 namespace ilvane {
 
@@ -49,10 +50,10 @@ void on_tray_menu(const App& app, std::string_view id) {
   if (id == "open") {
     show_main_window(app);
   } else if (id == "pause") {
-    (void)toggle_pause_for_hour(app);
+    log_if_failed("pause", toggle_pause_for_hour(app));
   } else if (id == "pause-30" || id == "pause-60" || id == "pause-120" || id == "pause-tomorrow" ||
              id == "pause-resume") {
-    (void)apply_pause(app, id.substr(6));
+    log_if_failed("pause", apply_pause(app, id.substr(6)));
   } else if (id == "cur-snooze") {
     act_on_newest_card(app, "snooze");
   } else if (id == "cur-dismiss") {
@@ -73,7 +74,7 @@ void act_on_newest_card(const App& app, std::string_view action) {
     if (cards->visible.empty()) return;
     key = cards->visible.back().key;
   }
-  (void)apply_card_action(app, key, action, std::nullopt);
+  log_if_failed("card action", apply_card_action(app, key, action, std::nullopt));
 }
 
 }  // namespace ilvane

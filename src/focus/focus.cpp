@@ -8,6 +8,7 @@
 #include "notify/cards.h"
 #include "platform/clock.h"
 #include "platform/event_names.h"
+#include "platform/log.h"
 #include "platform/shell.h"
 #include "state/app_state.h"
 #include "util/saturating.h"
@@ -171,7 +172,7 @@ bool complete_due_focus_phase(const App& app) {
     session.plannedMinutes = old.durationMs / kMinuteMs;
     session.completed = true;
     // A lost session row only thins the statistics; the timer goes on regardless.
-    (void)insert_focus_session(db->get(), session);
+    log_if_failed("focus session", insert_focus_session(db->get(), session));
   }
 
   const bool auto_start = ended_focus && settings.autoStartBreaks;

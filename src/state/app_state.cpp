@@ -23,6 +23,11 @@ void wake_scheduler(AppState& st) {
 
 void emit_data_changed(const App& app) { (void)app.shell.emit(kDataChangedEvent, "null"); }
 
+void announce_data_change(const App& app) {
+  emit_data_changed(app);
+  wake_scheduler(app.st);
+}
+
 void track_usage(const AppState& st, std::string_view name, std::string_view detail) {
   if (st.services.track_usage) st.services.track_usage(name, detail);
 }
