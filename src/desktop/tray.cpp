@@ -40,6 +40,8 @@ Status build_tray(const App& app) {
   desc.tooltip = "Ilvane";
   desc.icon_png = std::string(tray_icon_png());
   desc.menu = tray_menu(pause_item_label(app));
+  // A left click on the icon opens the main window, as "Open Ilvane" does.
+  desc.activate_id = "open";
   app.shell.set_tray_menu_handler([app](const std::string& id) { on_tray_menu(app, id); });
   if (auto made = app.shell.create_tray(desc); !made) return made;
   refresh_tray_title(app);
