@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -48,14 +49,31 @@ int32_t local_offset(int64_t wall) {
   return moment ? moment->offset : 0;
 }
 
-// The enabled reminder of a row, or none when the row has none or it is gone or off.
-Result<std::optional<Reminder>> live_reminder(sqlite3* db, const HistoryEntry& row) {
-  if (!row.reminderId) return std::optional<Reminder>();
-  auto r = get_reminder(db, *row.reminderId);
-  if (!r) return std::move(r).take_error();
-  if (*r && !(*r)->enabled) return std::optional<Reminder>();
-  return std::move(*r);
-}
+// The enabled reminders that rows name, read at once: left-over or snoozed rows can
+// number thousands, and the reminders do not change while a pass holds the lock.
+class LiveReminders {
+ public:
+  static Result<LiveReminders> of(sqlite3* db, const std::vector<HistoryEntry>& rows) {
+    std::vector<int64_t> ids;
+    for (const HistoryEntry& row : rows)
+      if (row.reminderId) ids.push_back(*row.reminderId);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    auto found = reminders_by_id(db, ids);
+    if (!found) return std::move(found).take_error();
+    return LiveReminders(std::move(*found));
+  }
+  // None when the row has no reminder, or it is gone or off.
+  const Reminder* of_row(const HistoryEntry& row) const {
+    if (!row.reminderId) return nullptr;
+    auto it = by_id_.find(*row.reminderId);
+    return it != by_id_.end() && it->second.enabled ? &it->second : nullptr;
+  }
+
+ private:
+  explicit LiveReminders(std::unordered_map<int64_t, Reminder> by_id) : by_id_(std::move(by_id)) {}
+  std::unordered_map<int64_t, Reminder> by_id_;
+};
 
 HistoryStatus status_for(const Reminder& r, int64_t late, bool held, const Settings& s, int64_t now) {
   if (r.recurrenceType == "once") return late > kOnceLatenessLimit ? HistoryStatus::Missed : HistoryStatus::Queued;
@@ -69,18 +87,19 @@ HistoryStatus status_for(const Reminder& r, int64_t late, bool held, const Setti
 Status collect_left_over(sqlite3* db, const Settings& s, int64_t now, std::vector<PendingCard>& pending) {
   auto rows = open_history_rows(db);
   if (!rows) return std::move(rows).take_error();
+  auto live = LiveReminders::of(db, *rows);
+  if (!live) return std::move(live).take_error();
   for (const HistoryEntry& row : *rows) {
     const int64_t age = now - row.scheduledAt;
-    auto r = live_reminder(db, row);
-    if (!r) return std::move(r).take_error();
-    const bool keep = *r && age <= kRecoveryAgeLimit &&
-                      ((*r)->recurrenceType == "once" || age < kRecoveryFreshLimit || row.snoozeCount != 0);
+    const Reminder* r = live->of_row(row);
+    const bool keep = r && age <= kRecoveryAgeLimit &&
+                      (r->recurrenceType == "once" || age < kRecoveryFreshLimit || row.snoozeCount != 0);
     if (!keep) {
       if (auto done = set_history_status(db, row.id, HistoryStatus::Missed, now); !done) return done;
       continue;
     }
     if (auto done = requeue_history(db, row.id); !done) return done;
-    auto card = build_card(db, row, **r, s.defaultSnooze, now);
+    auto card = build_card(db, row, *r, s.defaultSnooze, now);
     if (!card) return std::move(card).take_error();
     pending.push_back(std::move(*card));
   }
@@ -126,17 +145,18 @@ Result<std::vector<PendingCard>> record_due(sqlite3* db, const Settings& s, Inst
 
   auto snoozed = ended_snoozes(db, now_s);
   if (!snoozed) return std::move(snoozed).take_error();
+  auto live = LiveReminders::of(db, *snoozed);
+  if (!live) return std::move(live).take_error();
   for (const HistoryEntry& row : *snoozed) {
-    auto r = live_reminder(db, row);
-    if (!r) return std::move(r).take_error();
-    if (!*r) {
+    const Reminder* r = live->of_row(row);
+    if (!r) {
       if (auto done = set_history_status(db, row.id, HistoryStatus::Dismissed, now_s); !done) {
         return std::move(done).take_error();
       }
       continue;
     }
     if (auto done = requeue_history(db, row.id); !done) return std::move(done).take_error();
-    auto card = build_card(db, row, **r, s.defaultSnooze, now_s);
+    auto card = build_card(db, row, *r, s.defaultSnooze, now_s);
     if (!card) return std::move(card).take_error();
     pending.push_back(std::move(*card));
   }

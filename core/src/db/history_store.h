@@ -70,7 +70,7 @@ struct Occurrence {
   int64_t scheduledAt = 0;
   std::string status;
 };
-// The rows of [from, to) as history_between finds and orders them, without the rest.
+// The rows of [from, to) by due time (rows due together in no set order), without the rest.
 Result<std::vector<Occurrence>> occurrences_between(sqlite3* db, int64_t from, int64_t to);
 
 // The rows of [from, to) counted in the database: by status, and those snoozed at least once.
@@ -104,8 +104,8 @@ class DoneProbe {
   Stmt st_;
 };
 
-// Every row of [from, to) with the status "done", in storage order: its title and when
-// it was answered (`acted_at`, else `scheduled_at`). The title lives only for the call.
+// Every row of [from, to) with the status "done", mostly in due order: its title and
+// when it was answered (`acted_at`, else `scheduled_at`). The title lives only for the call.
 Status each_done_row(sqlite3* db, int64_t from, int64_t to,
                      const std::function<void(std::string_view title, int64_t answered)>& visit);
 

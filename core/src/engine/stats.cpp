@@ -131,8 +131,8 @@ Result<int64_t> streak_days(sqlite3* db, const Date& today) {
   return streak;
 }
 
-// "+status" keeps SQLite on the time index for the week's rows; on the status index it
-// would walk every done row ever recorded.
+// "+status" keeps SQLite on a time index for the week's rows (idx_history_day holds all
+// this reads); on the status index it would walk every done row ever recorded.
 Result<std::vector<CategoryDone>> done_by_category(sqlite3* db, int64_t from, int64_t to) {
   auto st = Stmt::prepare(db,
                           "SELECT category_id, COUNT(*) FROM reminder_history WHERE +status='done' AND "
