@@ -68,10 +68,20 @@ Status snooze_history(sqlite3* db, int64_t id, int64_t snoozed_until, int64_t ac
 }
 
 Status requeue_history(sqlite3* db, int64_t id) {
+  auto requeue = HistoryRequeue::prepare(db);
+  if (!requeue) return std::move(requeue).take_error();
+  return requeue->row(id);
+}
+
+Result<HistoryRequeue> HistoryRequeue::prepare(sqlite3* db) {
   auto st = Stmt::prepare(db, "UPDATE reminder_history SET status='queued', snoozed_until=NULL WHERE id=?1");
   if (!st) return std::move(st).take_error();
-  st->bind(1, id);
-  return st->run();
+  return HistoryRequeue(std::move(*st));
+}
+
+Status HistoryRequeue::row(int64_t id) {
+  st_.reset().bind(1, id);
+  return st_.run();
 }
 
 Result<std::vector<HistoryEntry>> history_between(sqlite3* db, int64_t from, int64_t to) {

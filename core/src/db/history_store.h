@@ -53,6 +53,16 @@ Result<std::optional<int64_t>> insert_history(sqlite3* db, const Reminder& remin
 Status set_history_status(sqlite3* db, int64_t id, HistoryStatus status, int64_t acted_at);
 Status snooze_history(sqlite3* db, int64_t id, int64_t snoozed_until, int64_t acted_at);
 Status requeue_history(sqlite3* db, int64_t id);
+// requeue_history on one prepared statement, for a pass that brings back thousands of rows.
+class HistoryRequeue {
+ public:
+  static Result<HistoryRequeue> prepare(sqlite3* db);
+  Status row(int64_t id);
+
+ private:
+  explicit HistoryRequeue(Stmt st) : st_(std::move(st)) {}
+  Stmt st_;
+};
 
 // Half-open ranges [from, to), ascending.
 Result<std::vector<HistoryEntry>> history_between(sqlite3* db, int64_t from, int64_t to);

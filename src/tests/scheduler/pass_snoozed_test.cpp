@@ -54,11 +54,12 @@ TEST_F(SnoozedPassTest, ManyRunOutSnoozesAreEachRecordedAndCardedAsBefore) {
     const int64_t owner = owners[static_cast<size_t>(i) % owners.size()];
     const int64_t due = kNoon - 365 * kDay + int64_t{i} * 65537;
     const int64_t until = i % 8 == 7 ? kNoon + 3600 + i : kNoon - 60 - (int64_t{i} * 7919) % 200000;
-    exec("INSERT INTO reminder_history (reminder_id, category_id, title, scheduled_at, displayed_at, acted_at, "
-         "snoozed_until, snooze_count, status) VALUES (" +
-         std::to_string(owner) + ", 90, 'Then " + std::to_string(i) + "', " + std::to_string(due) + ", " +
-         std::to_string(due + 5) + ", " + std::to_string(due + 60) + ", " + std::to_string(until) + ", " +
-         std::to_string(1 + i % 3) + ", 'snoozed')");
+    exec(
+        "INSERT INTO reminder_history (reminder_id, category_id, title, scheduled_at, displayed_at, acted_at, "
+        "snoozed_until, snooze_count, status) VALUES (" +
+        std::to_string(owner) + ", 90, 'Then " + std::to_string(i) + "', " + std::to_string(due) + ", " +
+        std::to_string(due + 5) + ", " + std::to_string(due + 60) + ", " + std::to_string(until) + ", " +
+        std::to_string(1 + i % 3) + ", 'snoozed')");
   }
   exec("DELETE FROM reminders WHERE id = " + std::to_string(gone));
 
