@@ -9,6 +9,7 @@
 #include "db/backup_format.h"
 #include "db/data_store.h"
 #include "db/database.h"
+#include "test_sql.h"
 #include "test_support.h"
 
 namespace ilvane {
@@ -57,13 +58,7 @@ std::string backup_of(sqlite3* db) {
   return data.ok() ? write_backup_text(*data, kExportedAt) : "";
 }
 
-int64_t query_int(sqlite3* db, const std::string& sql) {
-  auto st = Stmt::prepare(db, sql);
-  EXPECT_TRUE(st.ok()) << st.error();
-  auto row = st->step();
-  EXPECT_TRUE(row.ok() && *row);
-  return st->int64(0);
-}
+int64_t query_int(sqlite3* db, const std::string& sql) { return testing::query_int64(db, sql).value_or(-1); }
 
 int64_t history_indexes(sqlite3* db) {
   return query_int(db,
