@@ -45,6 +45,12 @@ void GtkShell::init_web_context() {
 int GtkShell::run(int argc, char** argv, std::function<void()> on_ready) {
   // Wayland does not let a client place or raise its own windows.
   gdk_set_allowed_backends("x11");
+  // Windows carry the application id as their class, the name of the installed desktop
+  // entry and icon, so docks group them under it. Both must be set before GTK opens the
+  // display, and the name before GApplication takes argv[0] for it.
+  g_set_prgname(options_.app_id.c_str());
+  gdk_set_program_class(options_.app_id.c_str());
+  gtk_window_set_default_icon_name(options_.app_id.c_str());
   on_ready_ = std::move(on_ready);
   app_ = gtk_application_new(options_.app_id.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
   g_signal_connect(app_, "command-line",
