@@ -57,7 +57,7 @@ HOME=$person XDG_RUNTIME_DIR=$person/run dbus-run-session -- xvfb-run -a bash -c
   kill -TERM $pid; wait $pid'
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq ilvane >/dev/null
 installed=0
-left=$(while read -r f; do [ -f "$f" ] && echo "$f"; done <"$work/package-files")
+left=$(while read -r f; do if [ -f "$f" ]; then echo "$f"; fi; done <"$work/package-files")
 if [ -n "$left" ]; then
   echo "FAIL the purge left files behind: $left" >&2
   exit 1

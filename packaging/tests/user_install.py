@@ -50,8 +50,11 @@ def gone(pid):
 
 
 # The launcher: by id, as an app grid or dock starts it.
-launch = subprocess.run(["gtk-launch", APP_ID], capture_output=True, text=True, env=env, timeout=30)
-check(launch.returncode == 0, f"gtk-launch finds {APP_ID} ({launch.stderr.strip()})")
+# The started program inherits the launcher's output: a file, so no pipe stays open.
+with open(os.path.join(HOME, "gtk-launch.log"), "w+") as log:
+    launch = subprocess.run(["gtk-launch", APP_ID], stdout=log, stderr=log, env=env, timeout=30)
+    log.seek(0)
+    check(launch.returncode == 0, f"gtk-launch finds {APP_ID} ({log.read().strip()})")
 pid = wait_for(owner_pid)
 check(pid is not None, "the launched program takes its name on the session bus")
 if pid:
