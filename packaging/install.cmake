@@ -95,7 +95,7 @@ set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
 include(CPack)
 
 if(ILVANE_TESTS)
-  find_program(DESKTOP_FILE_VALIDATE desktop-file-validate REQUIRED)
+  # Needs desktop-file-validate (package desktop-file-utils, in scripts/setup).
   add_test(NAME packaging_desktop_entry
     COMMAND python3 ${ILVANE_PACKAGING_DIR}/tests/desktop_entry_exec.py ${PROJECT_SOURCE_DIR} ${ILVANE_PACKAGING_OUT}/test)
   set_tests_properties(packaging_desktop_entry PROPERTIES LABELS "packaging")
