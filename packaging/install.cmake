@@ -41,7 +41,7 @@ install(FILES ${ILVANE_LOGO} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/
 configure_file(${ILVANE_PACKAGING_DIR}/ilvane.1.in ${ILVANE_PACKAGING_OUT}/ilvane.1 @ONLY)
 add_custom_command(OUTPUT ${ILVANE_PACKAGING_OUT}/ilvane.1.gz
   COMMAND sh -c "gzip -9n < \"$0\" > \"$1\"" ${ILVANE_PACKAGING_OUT}/ilvane.1 ${ILVANE_PACKAGING_OUT}/ilvane.1.gz
-  DEPENDS ${ILVANE_PACKAGING_DIR}/ilvane.1.in
+  DEPENDS ${ILVANE_PACKAGING_OUT}/ilvane.1
   VERBATIM)
 install(FILES ${ILVANE_PACKAGING_OUT}/ilvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
