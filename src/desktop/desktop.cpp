@@ -1,6 +1,5 @@
 #include "desktop/desktop.h"
 
-#include <cstdio>
 #include <exception>
 #include <thread>
 
@@ -13,6 +12,7 @@
 #include "desktop/windows.h"
 #include "focus/dnd.h"
 #include "platform/curl_http.h"
+#include "platform/log.h"
 #include "scheduler/scheduler.h"
 #include "update/check.h"
 #include "usage/usage.h"
@@ -47,10 +47,7 @@ void build_missing_history_indexes(const App& app, const std::filesystem::path& 
     missing = checked && *checked;
   }
   if (!missing) return;
-  auto build = [path = file.string()] {
-    if (auto built = build_history_indexes(path); !built)
-      std::fprintf(stderr, "[kivra] history indexes: %s\n", built.error().c_str());
-  };
+  auto build = [path = file.string()] { log_if_failed("history indexes", build_history_indexes(path)); };
   if (!in_background) return build();
   try {
     std::thread(build).detach();
@@ -87,8 +84,8 @@ Status Desktop::setup_app(const Options& options) {
   std::shared_ptr<const usage::Service> usage_service;
   if (options.start_usage) {
     const usage::Endpoint endpoint = usage::build_endpoint();
-    usage_service =
-        std::make_shared<const usage::Service>(usage::Service{endpoint, usage::https_poster(make_https_client())});
+    usage::Poster poster = options.usage_poster ? options.usage_poster : usage::https_poster(make_https_client());
+    usage_service = std::make_shared<const usage::Service>(usage::Service{endpoint, std::move(poster)});
     state_->services.track_usage = [app, usage_service](std::string_view name, std::string_view detail) {
       usage::track_usage(app, *usage_service, name, detail);
     };
