@@ -1,16 +1,27 @@
 // Every date, time and duration the pages show, in the person's locale.
 
-// The browser's language when Intl accepts it. A desktop session without a language
-// setting reports "C", which Intl refuses with an error; the default locale serves then.
-function locale(): string | undefined {
-  const lang = typeof navigator !== "undefined" ? navigator.language : undefined;
-  if (!lang) return undefined;
+// The language tag every formatter of the pages uses, from what the system reports.
+// A desktop session without a language setting reports "C" or "POSIX" (or nothing), and
+// a glibc name ("de_DE.UTF-8@euro") may come through as it is; Intl throws on all of
+// these, so they are turned into a tag Intl takes, or into the runtime's default.
+export function resolveLocale(lang: string | null | undefined): string | undefined {
+  const base = (lang ?? "").trim().split(/[.@]/)[0].replace(/_/g, "-");
+  if (!base || base === "C" || base === "POSIX") return undefined;
   try {
-    return Intl.DateTimeFormat.supportedLocalesOf(lang).length > 0 ? lang : undefined;
+    return Intl.DateTimeFormat.supportedLocalesOf(base).length > 0 ? Intl.getCanonicalLocales(base)[0] : undefined;
   } catch {
     return undefined;
   }
 }
+
+let resolved: { lang: string | undefined; tag: string | undefined } | null = null;
+// The person's locale for every Intl call of the pages; nothing else hands Intl a language.
+export function appLocale(): string | undefined {
+  const lang = typeof navigator !== "undefined" ? navigator.language : undefined;
+  if (!resolved || resolved.lang !== lang) resolved = { lang, tag: resolveLocale(lang) };
+  return resolved.tag;
+}
+const locale = appLocale;
 
 const formatters = new Map<string, Intl.DateTimeFormat>();
 export function dateFormat(options: Intl.DateTimeFormatOptions): Intl.DateTimeFormat {
@@ -51,6 +62,10 @@ export function parseLocalDate(ymd: string): Date | null {
   const m = /^(\d{4})-(\d{2})-(\d{2})$/.exec(ymd);
   if (!m) return null;
   return new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3]), 12, 0, 0, 0);
+}
+
+export function numberFormat(options?: Intl.NumberFormatOptions): Intl.NumberFormat {
+  return new Intl.NumberFormat(locale(), options);
 }
 
 export function weekdayOf(ymd: string): string {
