@@ -37,6 +37,8 @@ export function Notify() {
   const items = state?.items ?? [];
   const position = state?.position ?? "top-right";
   const keys = items.map((i) => i.key).join("\n");
+  const shown = useRef(0);
+  shown.current = items.length;
 
   const report = useCallback((height: number) => {
     lastHeight.current = height;
@@ -66,6 +68,9 @@ export function Notify() {
     const el = stack.current;
     if (!el || !items.length || typeof ResizeObserver === "undefined") return;
     const observer = new ResizeObserver(() => {
+      // The observer outlives the last card until its effect is cleaned up after paint;
+      // the empty stack's padding is no height to report after the 0 already sent.
+      if (!shown.current) return;
       const h = Math.ceil(el.getBoundingClientRect().height);
       if (Math.abs(h - lastHeight.current) > 1) report(h);
     });

@@ -4,7 +4,7 @@ import { useState } from "preact/hooks";
 import { snoozeChoices } from "../../shared/card/snooze";
 import { chipLabel, parseLocalDate, shortDate, timeOfText, weekdayInitials, weekdayNames } from "../../shared/format";
 import type { Settings } from "../../shared/records";
-import { Field, Switch } from "../../shared/widgets";
+import { Field, Switch, TimeField } from "../../shared/widgets";
 import { Chip } from "./Chip";
 import { addDays, isoDate } from "./clock";
 import { ALL_DAYS, type EditorForm } from "./model";
@@ -85,7 +85,7 @@ function Times(p: Props) {
       <div class="ed-times">
         {times.map((t, i) => (
           <span class="ed-time" key={i}>
-            <input type="time" class="w-input" aria-label={`Time ${i + 1}`} value={t} onInput={(e) => setAt(i, e.currentTarget.value)} />
+            <TimeField label={`Time ${i + 1}`} value={t} onChange={(v) => setAt(i, v)} />
             {times.length > 1 ? (
               <button type="button" class="ed-icon-button" aria-label="Remove time" title="Remove time" onClick={() => p.set({ scheduledTimes: times.filter((_, j) => j !== i) })}>
                 <Minus size={15} aria-hidden="true" />
@@ -184,12 +184,12 @@ function Interval(p: Props) {
           <div class="ed-row ed-window-times">
             <label class="ed-inline">
               <span>From</span>
-              <input type="time" class="w-input" value={p.form.windowStart ?? ""} onInput={(e) => p.set({ windowStart: e.currentTarget.value || null })} />
+              <TimeField value={p.form.windowStart ?? ""} onChange={(v) => p.set({ windowStart: v || null })} />
             </label>
             <span class="ed-to">to</span>
             <label class="ed-inline">
               <span>Until</span>
-              <input type="time" class="w-input" value={p.form.windowEnd ?? ""} onInput={(e) => p.set({ windowEnd: e.currentTarget.value || null })} />
+              <TimeField value={p.form.windowEnd ?? ""} onChange={(v) => p.set({ windowEnd: v || null })} />
             </label>
           </div>
           <DayChips label="Days" days={ownDays} onChange={(days) => p.set({ recurrenceDays: days.length === 7 ? [] : days })} />
