@@ -77,6 +77,14 @@ export function weekdayOf(ymd: string): string {
 export const weekdayNames = ["Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"] as const;
 export const weekdayInitials = ["M", "T", "W", "T", "F", "S", "S"] as const;
 
+// The short weekday names in the person's language, Monday first: for a calendar's
+// column heads, which are words shown, not the program's own fixed labels.
+export function localWeekdayNames(): string[] {
+  const format = dateFormat({ weekday: "short" });
+  // 1 January 2024 was a Monday.
+  return Array.from({ length: 7 }, (_, i) => format.format(new Date(2024, 0, 1 + i, 12)));
+}
+
 export function greeting(hour: number): string {
   if (hour < 5) return "Good night";
   if (hour < 12) return "Good morning";

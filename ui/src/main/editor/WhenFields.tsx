@@ -1,6 +1,6 @@
 // The schedule part of the form: the day, the week days, the times, or the gap and window.
 import { Minus, Plus } from "lucide-preact";
-import { useState } from "preact/hooks";
+import { useEffect, useRef, useState } from "preact/hooks";
 import { snoozeChoices } from "../../shared/card/snooze";
 import { chipLabel, parseLocalDate, shortDate, timeOfText, weekdayInitials, weekdayNames } from "../../shared/format";
 import type { Settings } from "../../shared/records";
@@ -80,6 +80,14 @@ function Times(p: Props) {
   const setAt = (i: number, v: string) => p.set({ scheduledTimes: times.map((t, j) => (j === i ? v : t)) });
   const quiet = quietTimes(p.form, p.settings);
   const note = quiet.length ? quietNote(quiet, p.form.ringInQuiet, p.form.recurrenceType === "once", p.settings) : null;
+  // A note that comes up while the person types a time may open below the form's fold,
+  // its buttons under the footer: it is brought into view. One there on opening is not.
+  const noteBox = useRef<HTMLDivElement>(null);
+  const hadNote = useRef(note !== null);
+  useEffect(() => {
+    if (note && !hadNote.current) noteBox.current?.scrollIntoView({ block: "nearest" });
+    hadNote.current = note !== null;
+  }, [note !== null]);
   return (
     <Field label={times.length > 1 ? "At these times" : "At"} group id="ed-at">
       <div class="ed-times">
@@ -101,7 +109,7 @@ function Times(p: Props) {
         ) : null}
       </div>
       {note ? (
-        <div class="ed-quiet" role="note">
+        <div class="ed-quiet" role="note" ref={noteBox}>
           <p>
             {note.text}
             {note.then ? <> {note.then}</> : null}
@@ -130,7 +138,13 @@ function Times(p: Props) {
 
 function Interval(p: Props) {
   const minutes = p.form.intervalMinutes;
-  const [custom, setCustom] = useState(() => (minutes !== null && !(GAPS as readonly number[]).includes(minutes) ? String(minutes) : ""));
+  const customOf = (m: number | null) => (m !== null && !(GAPS as readonly number[]).includes(m) ? String(m) : "");
+  const [custom, setCustom] = useState(() => customOf(minutes));
+  // A gap set from elsewhere (an idea, an idea taken back) replaces what the field holds;
+  // the person's own typing, which set that gap, stays as typed.
+  useEffect(() => {
+    setCustom((typed) => (typed.trim() !== "" && Number(typed) === minutes ? typed : customOf(minutes)));
+  }, [minutes]);
   const working = p.form.windowStart === null && p.form.windowEnd === null;
   const s = p.settings;
   const onWorking = (on: boolean) =>
