@@ -14,7 +14,7 @@ const menus: [string, string, string, string, string, (s: Session) => Promise<vo
   ["Today's Change menu", "Pause reminders for", "Change", "30 Minutes", "1 Hour", async (s) => {
     await s.page.getByText("Taking a breather until 9:30 AM. Reminders will wait.").waitFor();
   }],
-  ["Settings' Write with menu", "Write with", "Write an email", "Email app", "Gmail", async (s) => {
+  ["Settings' Write with menu", "Write with", "Write an email", "Email app", "Gmailin browser", async (s) => {
     await openSettings(s);
     await openSection(s, "App");
   }],

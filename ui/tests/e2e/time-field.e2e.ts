@@ -6,6 +6,7 @@ import { type Session, useBrowser } from "./support/harness";
 const e2e = useBrowser();
 
 async function newReminder(s: Session) {
+  s.page.setDefaultTimeout(8_000);
   await s.page.locator("header.top-bar").waitFor();
   await expect.poll(() => s.calls("list_reminders").length).toBeGreaterThan(0);
   await s.page.keyboard.press("Control+n");

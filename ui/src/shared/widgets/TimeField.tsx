@@ -23,12 +23,15 @@ export function TimeField(p: TimeFieldProps) {
   const [draft, setDraft] = useState<TimeDraft>(() => draftOf(p.value));
   const [segment, setSegment] = useState<Segment>(order[0]);
   const input = useRef<HTMLInputElement>(null);
-  // Only a new value from outside replaces the draft: a parent that keeps its value while
-  // the field is emptied must not undo the person's half-typed edit.
+  // While the person types, the draft is theirs: a value coming back from a write they
+  // started (the digits before the last one) must not undo what they typed since. A new
+  // value from outside shows when they are not in the field, and on leaving it the field
+  // shows what its owner kept (a parent that ignores an emptied field gets its time back).
+  const editing = useRef(false);
   const given = useRef(p.value);
   if (p.value !== given.current) {
     given.current = p.value;
-    if (p.value !== valueOf(draft)) setDraft(draftOf(p.value));
+    if (!editing.current && p.value !== valueOf(draft)) setDraft(draftOf(p.value));
   }
 
   const shown = display(draft, layout);
@@ -130,7 +133,12 @@ export function TimeField(p: TimeFieldProps) {
       onKeyDown={onKeyDown}
       onInput={onInput}
       onMouseUp={pick}
+      onBlur={() => {
+        editing.current = false;
+        setDraft((d) => (p.value !== valueOf(d) ? draftOf(p.value) : d.pending == null ? d : { ...d, pending: null }));
+      }}
       onFocus={(e) => {
+        editing.current = true;
         // From the keyboard the field starts at its first segment; a press then picks
         // the segment under the pointer on mouseup.
         setSegment(order[0]);
