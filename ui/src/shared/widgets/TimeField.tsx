@@ -97,13 +97,20 @@ export function TimeField(p: TimeFieldProps) {
     }
   };
 
-  // A whole time arriving at once: pasted, dropped, or filled in by a tool.
+  // A whole time arriving at once, dropped or filled in by a tool: the field's new text,
+  // or the inserted text alone when it replaced only the selected segment.
   const onInput = (e: Event) => {
     const el = e.currentTarget as HTMLInputElement;
-    const value = parseTyped(el.value, layout);
+    const value = parseTyped(el.value, layout) || parseTyped((e as InputEvent).data ?? "", layout);
     if (value) commit(draftOf(value));
     // The field always shows the draft, whatever came in.
     el.value = display(value ? draftOf(value) : draft, layout).text;
+  };
+
+  const onPaste = (e: ClipboardEvent) => {
+    e.preventDefault();
+    const value = parseTyped(e.clipboardData?.getData("text") ?? "", layout);
+    if (value) commit(draftOf(value));
   };
 
   // A press puts the caret in a segment; that segment becomes the one being edited.
@@ -132,6 +139,7 @@ export function TimeField(p: TimeFieldProps) {
       size={Math.max(5, shown.text.length)}
       onKeyDown={onKeyDown}
       onInput={onInput}
+      onPaste={onPaste}
       onMouseUp={pick}
       onBlur={() => {
         editing.current = false;
