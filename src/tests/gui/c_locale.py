@@ -7,31 +7,17 @@ and dark) are saved there as PNGs."""
 import os
 import subprocess
 import sys
-import tempfile
-import time
 
-from guitest import WebDriver, check, finish
+from guitest import WebDriver, check, finish, poll, private_env
 
 EXE = sys.argv[1]
 TITLE = "Water the plants"
 SHOTS = os.environ.get("ILVANE_SHOTS")
 
-home = tempfile.mkdtemp(prefix="ilvane-locale-")
-env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANGUAGE"}
-env.update(LANG="C.UTF-8", HOME=home, XDG_CONFIG_HOME=f"{home}/config", XDG_DATA_HOME=f"{home}/data",
-           XDG_CACHE_HOME=f"{home}/cache", XDG_RUNTIME_DIR=f"{home}/run")
-os.makedirs(f"{home}/run", mode=0o700)
+# Nothing from the machine's own language settings reaches the program.
+env = private_env("ilvane-locale-", {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANGUAGE"})
+env["LANG"] = "C.UTF-8"
 driver = WebDriver(env)
-
-
-def poll(read, until, timeout=10.0):
-    """Reads until the value satisfies `until`; returns the last value read."""
-    end = time.monotonic() + timeout
-    value = read()
-    while not until(value) and time.monotonic() < end:
-        time.sleep(0.2)
-        value = read()
-    return value
 
 
 def sync(script, *args):

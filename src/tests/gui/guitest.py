@@ -1,8 +1,10 @@
 """What the process tests share: the ok/FAIL report and a WebKitWebDriver session on loopback."""
 import json
+import os
 import socket
 import subprocess
 import sys
+import tempfile
 import time
 import urllib.error
 import urllib.request
@@ -73,3 +75,23 @@ class WebDriver:
             self.process.wait(timeout=10)
         except subprocess.TimeoutExpired:
             self.process.kill()
+
+
+def poll(read, until, timeout=10.0):
+    """Reads until the value satisfies `until`; returns the last value read."""
+    end = time.monotonic() + timeout
+    value = read()
+    while not until(value) and time.monotonic() < end:
+        time.sleep(0.1)
+        value = read()
+    return value
+
+
+def private_env(prefix, base=None):
+    """The environment with a fresh home and XDG folders of its own."""
+    home = tempfile.mkdtemp(prefix=prefix)
+    os.makedirs(f"{home}/run", mode=0o700)
+    env = dict(base if base is not None else os.environ)
+    env.update(HOME=home, XDG_CONFIG_HOME=f"{home}/config", XDG_DATA_HOME=f"{home}/data",
+               XDG_CACHE_HOME=f"{home}/cache", XDG_RUNTIME_DIR=f"{home}/run")
+    return env
