@@ -44,9 +44,7 @@ def set_theme(theme):
 try:
     S = driver.start(EXE)
     run = driver.run_async
-    run("""const done = arguments[0];
-           const poll = () => document.readyState === 'complete' && window.ilvane ? done(true) : setTimeout(poll, 20);
-           poll();""")
+    driver.wait_for_bridge()
     main = driver.request("GET", S + "/window")
     language = sync("return navigator.language")
     print(f"     the page's language is {language!r}", flush=True)
@@ -60,14 +58,7 @@ try:
           .then(r => done({id: r.id}), e => done({error: e.message}));""", TITLE)
     check("id" in saved, f"the reminder is saved ({saved})")
 
-    def notify_handle():
-        for handle in driver.request("GET", S + "/window/handles"):
-            driver.request("POST", S + "/window", {"handle": handle})
-            if sync("return document.title") == "Ilvane notification":
-                return handle
-        return None
-
-    handle = poll(notify_handle, lambda h: h is not None)
+    handle = poll(lambda: driver.switch_to_page("Ilvane notification"), lambda h: h is not None)
     check(handle is not None, "the pop-up window's page is reachable")
     if handle:
         def card():

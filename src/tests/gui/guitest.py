@@ -61,6 +61,20 @@ class WebDriver:
         self.session = f"/session/{value['sessionId']}"
         return self.session
 
+    def wait_for_bridge(self):
+        """Waits until the page has loaded and the program's bridge is in it."""
+        self.run_async("""const done = arguments[0];
+           const poll = () => document.readyState === 'complete' && window.ilvane ? done(true) : setTimeout(poll, 20);
+           poll();""")
+
+    def switch_to_page(self, title):
+        """Makes the window whose page has this title the current one; its handle, or None."""
+        for handle in self.request("GET", self.session + "/window/handles"):
+            self.request("POST", self.session + "/window", {"handle": handle})
+            if self.request("POST", self.session + "/execute/sync", {"script": "return document.title", "args": []}) == title:
+                return handle
+        return None
+
     def run_async(self, script, *args):
         return self.request("POST", self.session + "/execute/async", {"script": script, "args": list(args)})
 
