@@ -115,8 +115,8 @@ describe("the editor", () => {
     await d.getByRole("button", { name: "Every few minutes" }).click();
     await d.getByLabel("Custom minutes").fill("50");
     await d.locator(".ed-ideas").getByRole("button", { name: "Eye break" }).click();
+    await expect.poll(() => d.getByRole("group", { name: "Every" }).getByRole("button", { name: "20 min" }).getAttribute("aria-pressed")).toBe("true");
     expect(await d.getByLabel("Custom minutes").inputValue()).toBe("");
-    expect(await d.getByRole("group", { name: "Every" }).getByRole("button", { name: "20 min" }).getAttribute("aria-pressed")).toBe("true");
   });
 
   it("deletes once when Delete is pressed twice quickly", async () => {

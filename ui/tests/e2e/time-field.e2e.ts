@@ -45,10 +45,8 @@ describe("the time field", () => {
     expect(saved?.scheduledTimes).toEqual(["20:12"]);
   });
 
-  it("is the only way a time is typed, in the editor's window and in Settings, light and dark", async () => {
-    const s = await e2e.open("main", {
-      before: (s) => s.context.addInitScript(() => localStorage.setItem("kivra.settings.section", "schedule")),
-    });
+  it("is the only way a time is typed in the editor's own window", async () => {
+    const s = await e2e.open("main");
     const d = await newReminder(s);
     await d.getByRole("button", { name: "Every few minutes" }).click();
     await d.getByRole("switch", { name: "Only during my working hours" }).click();
@@ -59,8 +57,13 @@ describe("the time field", () => {
     expect(await from.inputValue()).toBe("10:30 AM");
     expect(await s.page.locator("input[type=time]").count()).toBe(0);
     await s.shot("time-field-editor");
-    await d.getByRole("button", { name: "Cancel" }).click();
+  });
 
+  it("is the only way a time is typed in Settings, light and dark", async () => {
+    const s = await e2e.open("main", {
+      before: (s) => s.context.addInitScript(() => localStorage.setItem("kivra.settings.section", "schedule")),
+    });
+    s.page.setDefaultTimeout(8_000);
     await openSettings(s);
     await openSection(s, "Schedule");
     await s.page.getByRole("switch", { name: "Stay quiet at set times" }).click();

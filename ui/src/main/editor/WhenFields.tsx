@@ -140,11 +140,14 @@ function Interval(p: Props) {
   const minutes = p.form.intervalMinutes;
   const customOf = (m: number | null) => (m !== null && !(GAPS as readonly number[]).includes(m) ? String(m) : "");
   const [custom, setCustom] = useState(() => customOf(minutes));
-  // A gap set from elsewhere (an idea, an idea taken back) replaces what the field holds;
-  // the person's own typing, which set that gap, stays as typed.
-  useEffect(() => {
-    setCustom((typed) => (typed.trim() !== "" && Number(typed) === minutes ? typed : customOf(minutes)));
-  }, [minutes]);
+  // A gap set from elsewhere (an idea, an idea taken back) replaces what the field holds,
+  // in the same drawing; the person's own typing, which set that gap, stays as typed.
+  const seen = useRef(minutes);
+  if (seen.current !== minutes) {
+    seen.current = minutes;
+    const next = custom.trim() !== "" && Number(custom) === minutes ? custom : customOf(minutes);
+    if (next !== custom) setCustom(next);
+  }
   const working = p.form.windowStart === null && p.form.windowEnd === null;
   const s = p.settings;
   const onWorking = (on: boolean) =>
