@@ -21,7 +21,7 @@ describe("a reminder tile's foot", () => {
   it.each([
     ["on, with a next time", { nextFireAt: now + 3600 }, `${timeOf(now + 3600)} · in 1 h`],
     ["off", { enabled: false, nextFireAt: null }, "Off"],
-    ["on, with no time ahead", { enabled: true, nextFireAt: null }, "Not scheduled"],
+    ["on, with no time ahead", { enabled: true, nextFireAt: null }, "Not scheduled right now"],
     ["snoozed", { snoozedUntil: now + 600 }, `Snoozed · ${timeOf(now + 600)}`],
     ["a past one-time reminder", { recurrenceType: "once" as const, nextFireAt: null, lastFiredAt: now - 60 }, "Done"],
   ])("%s reads %j", (_what, patch, text) => {

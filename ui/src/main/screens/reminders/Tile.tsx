@@ -27,7 +27,7 @@ export function footText(r: Reminder, nowSec: number): string {
   if (!r.enabled) return "Off";
   // On, but with no time ahead (a window shorter than its gap, a date gone by): saying
   // "Off" beside a switch that is on would contradict it.
-  return r.nextFireAt != null ? `${timeOf(r.nextFireAt)} · ${relativeTime(r.nextFireAt, nowSec)}` : "Not scheduled";
+  return r.nextFireAt != null ? `${timeOf(r.nextFireAt)} · ${relativeTime(r.nextFireAt, nowSec)}` : "Not scheduled right now";
 }
 
 export function ReminderTile(props: { r: Reminder; look: ReminderLook; actions: ReminderActions; nowSec: number }) {
