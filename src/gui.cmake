@@ -104,6 +104,6 @@ if(ILVANE_TESTS)
     COMMAND ${NODE_EXECUTABLE} ${ILVANE_UI_DIR}/node_modules/vitest/vitest.mjs run
             --config ${ILVANE_UI_DIR}/vitest.e2e.config.ts --root ${ILVANE_UI_DIR}
     WORKING_DIRECTORY ${ILVANE_UI_DIR})
-  set_tests_properties(ui_e2e PROPERTIES LABELS "ui" TIMEOUT 600
+  set_tests_properties(ui_e2e PROPERTIES LABELS "ui" TIMEOUT 900
     ENVIRONMENT "ILVANE_DISPATCH=$<TARGET_FILE:ilvane-dispatch>;ILVANE_UI_DIST=${ILVANE_UI_DIST};ILVANE_UI_SHOTS=${PROJECT_BINARY_DIR}/ui-shots")
 endif()

@@ -8,9 +8,8 @@ import re
 import subprocess
 import sys
 import tempfile
-import time
 
-from guitest import WebDriver, check, finish
+from guitest import WebDriver, check, finish, poll
 
 EXE = sys.argv[1]
 TITLE = "Stretch your legs"
@@ -35,22 +34,10 @@ def window_pixel(title, x, y):
     return None
 
 
-def poll(read, until, timeout=10.0):
-    """Reads until the value satisfies `until`; returns the last value read."""
-    end = time.monotonic() + timeout
-    value = read()
-    while not until(value) and time.monotonic() < end:
-        time.sleep(0.1)
-        value = read()
-    return value
-
-
 try:
     S = driver.start(EXE)
     run = driver.run_async
-    run("""const done = arguments[0];
-           const poll = () => document.readyState === 'complete' && window.ilvane ? done(true) : setTimeout(poll, 20);
-           poll();""")
+    driver.wait_for_bridge()
     main = driver.request("GET", S + "/window")
     queued = run("""const [title, done] = arguments;
         window.ilvane.invoke('preview_notification', {gradientId: 'mint', title,
@@ -58,15 +45,7 @@ try:
           .then(v => done({ok: v}), e => done({error: e.message}));""", TITLE)
     check(queued == {"ok": None}, f"preview_notification answers ({queued})")
 
-    def notify_handle():
-        for handle in driver.request("GET", S + "/window/handles"):
-            driver.request("POST", S + "/window", {"handle": handle})
-            if driver.request("POST", S + "/execute/sync", {"script": "return document.title", "args": []}) \
-                    == "Ilvane notification":
-                return handle
-        return None
-
-    handle = poll(notify_handle, lambda h: h is not None)
+    handle = poll(lambda: driver.switch_to_page("Ilvane notification"), lambda h: h is not None)
     check(handle is not None, "the pop-up window's page is reachable")
     if handle:
         def page_state():
