@@ -3,11 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <thread>
 
 #include "config/app_config.h"
 #include "platform/curl_http.h"
+#include "platform/log.h"
 #include "update/semver.h"
 #include "util/json_read.h"
 
@@ -89,7 +89,7 @@ void update_check_thread(const App& app) {
     try {
       check_for_updates(app, false);
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "[kivra] update check: %s\n", e.what());
+      log_failure("update check", e.what());
     }
     std::this_thread::sleep_for(times.check_interval);
   }

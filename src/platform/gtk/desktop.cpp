@@ -93,6 +93,12 @@ bool GtkShell::has_mail_handler() {
   return true;
 }
 
+std::string GtkShell::ui_language() {
+  // The list the web views take their language from; its first entry is theirs.
+  const gchar* const* names = g_get_language_names();
+  return names && names[0] ? std::string(names[0]) : std::string();
+}
+
 std::optional<std::string> GtkShell::user_dir(UserDir which) {
   const gchar* dir =
       g_get_user_special_dir(which == UserDir::Downloads ? G_USER_DIRECTORY_DOWNLOAD : G_USER_DIRECTORY_DOCUMENTS);

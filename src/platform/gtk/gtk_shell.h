@@ -91,6 +91,7 @@ class GtkShell : public Shell {
   Status spawn(const std::vector<std::string>& argv) override;
   bool has_mail_handler() override;
   std::optional<std::string> user_dir(UserDir which) override;
+  std::string ui_language() override;
 
   // --- used by the GTK callbacks of this folder ---
   struct Win {
@@ -103,6 +104,9 @@ class GtkShell : public Shell {
     Point last_position{INT32_MIN, INT32_MIN};
     Size last_size{-1, -1};
     bool closing = false;
+    // A transparent window shown see-through (the screen is composited); otherwise
+    // it is opaque and its page draws a background of its own.
+    bool see_through = false;
   };
   Win* find(std::string_view label);
   Win* find_by_view(WebKitWebView* view);
@@ -123,10 +127,15 @@ class GtkShell : public Shell {
   }
   // Queues fn on the main loop without waiting.
   static void post_to_main(std::function<void()> fn);
+  // A left click on the icon, from the tray host or the fallback icon: chooses the
+  // tray's activate item on the main loop.
+  void activate_tray_icon();
 
  private:
   void init_web_context();
   Status create_window_on_main(const WindowDesc& desc);
+  // Brings a transparent window in line with whether the screen is composited now.
+  void follow_compositing(Win* win);
   Status emit_on_main(std::string_view name, std::string_view payload_json, std::string_view target);
   Result<Monitor> describe(GdkMonitor* monitor);
   void exit_on_main(std::optional<int> code);
@@ -152,6 +161,7 @@ class GtkShell : public Shell {
   std::function<void(const std::string&)> tray_handler_;
 
   AppIndicator* indicator_ = nullptr;
+  std::string tray_activate_id_;
   GtkWidget* tray_menu_ = nullptr;
   std::map<std::string, GtkWidget*, std::less<>> tray_items_;
 
