@@ -38,7 +38,11 @@ Result<PendingCard> build_card(sqlite3* db, const HistoryEntry& row, const Remin
     if (!got) return std::move(got).take_error();
     category = std::move(*got);  // a category that is gone counts as none
   }
+  return card_of(row, r, category, default_snooze, now);
+}
 
+PendingCard card_of(const HistoryEntry& row, const Reminder& r, const std::optional<Category>& category,
+                    int64_t default_snooze, int64_t now) {
   PendingCard card;
   card.historyId = row.id;
   card.reminderId = r.id;

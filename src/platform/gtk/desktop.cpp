@@ -25,7 +25,7 @@ Result<std::string> own_executable() {
   char buf[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
   if (n <= 0) return err("cannot find the running program's path");
-  return std::string(buf, static_cast<size_t>(n));
+  return program_path_from_link(std::string(buf, static_cast<size_t>(n)));
 }
 
 }  // namespace

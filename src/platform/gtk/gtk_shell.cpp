@@ -45,6 +45,11 @@ void GtkShell::init_web_context() {
 int GtkShell::run(int argc, char** argv, std::function<void()> on_ready) {
   // Wayland does not let a client place or raise its own windows.
   gdk_set_allowed_backends("x11");
+  // Windows carry the application id as their name and class (below), the name of the
+  // installed desktop entry and icon, so docks group them under it. The name must be
+  // set before GApplication takes argv[0] for it.
+  g_set_prgname(options_.app_id.c_str());
+  gtk_window_set_default_icon_name(options_.app_id.c_str());
   on_ready_ = std::move(on_ready);
   app_ = gtk_application_new(options_.app_id.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
   g_signal_connect(app_, "command-line",
@@ -52,6 +57,9 @@ int GtkShell::run(int argc, char** argv, std::function<void()> on_ready) {
                      auto* self = static_cast<GtkShell*>(self_ptr);
                      if (!self->started_) {
                        self->started_ = true;
+                       // GTK's initialisation sets the class to the capitalised name;
+                       // ours replaces it before any window exists.
+                       gdk_set_program_class(self->options_.app_id.c_str());
                        // Stay alive with every window hidden or closed.
                        g_application_hold(app);
                        self->init_web_context();

@@ -127,6 +127,9 @@ class GtkShell : public Shell {
   }
   // Queues fn on the main loop without waiting.
   static void post_to_main(std::function<void()> fn);
+  // A left click on the icon, from the tray host or the fallback icon: chooses the
+  // tray's activate item on the main loop.
+  void activate_tray_icon();
 
  private:
   void init_web_context();
@@ -156,10 +159,6 @@ class GtkShell : public Shell {
   std::function<bool(std::optional<int>)> exit_requested_handler_;
   std::function<void()> exit_handler_;
   std::function<void(const std::string&)> tray_handler_;
-
-  // A left click on the icon, from the tray host or the fallback icon: chooses the
-  // tray's activate item on the main loop.
-  void activate_tray_icon();
 
   AppIndicator* indicator_ = nullptr;
   std::string tray_activate_id_;

@@ -50,9 +50,10 @@ class Home:
 
 
 def main_window_viewable():
-    # The tray's fallback icon window carries the same name: pick the program's own class.
+    # The tray's fallback icon window carries the same name: pick the program's own class,
+    # the application id, which docks match with the installed desktop entry.
     tree = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
-    for wid in re.findall(r'(0x[0-9a-f]+) "Ilvane": \("ilvane" "Ilvane"\)', tree):
+    for wid in re.findall(r'(0x[0-9a-f]+) "Ilvane": \("app\.ilvane\.reminders" "app\.ilvane\.reminders"\)', tree):
         info = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True).stdout
         if "IsViewable" in info:
             return True

@@ -1,8 +1,10 @@
 """What the process tests share: the ok/FAIL report and a WebKitWebDriver session on loopback."""
 import json
+import os
 import socket
 import subprocess
 import sys
+import tempfile
 import time
 import urllib.error
 import urllib.request
@@ -59,6 +61,20 @@ class WebDriver:
         self.session = f"/session/{value['sessionId']}"
         return self.session
 
+    def wait_for_bridge(self):
+        """Waits until the page has loaded and the program's bridge is in it."""
+        self.run_async("""const done = arguments[0];
+           const poll = () => document.readyState === 'complete' && window.ilvane ? done(true) : setTimeout(poll, 20);
+           poll();""")
+
+    def switch_to_page(self, title):
+        """Makes the window whose page has this title the current one; its handle, or None."""
+        for handle in self.request("GET", self.session + "/window/handles"):
+            self.request("POST", self.session + "/window", {"handle": handle})
+            if self.request("POST", self.session + "/execute/sync", {"script": "return document.title", "args": []}) == title:
+                return handle
+        return None
+
     def run_async(self, script, *args):
         return self.request("POST", self.session + "/execute/async", {"script": script, "args": list(args)})
 
@@ -73,3 +89,23 @@ class WebDriver:
             self.process.wait(timeout=10)
         except subprocess.TimeoutExpired:
             self.process.kill()
+
+
+def poll(read, until, timeout=10.0):
+    """Reads until the value satisfies `until`; returns the last value read."""
+    end = time.monotonic() + timeout
+    value = read()
+    while not until(value) and time.monotonic() < end:
+        time.sleep(0.1)
+        value = read()
+    return value
+
+
+def private_env(prefix, base=None):
+    """The environment with a fresh home and XDG folders of its own."""
+    home = tempfile.mkdtemp(prefix=prefix)
+    os.makedirs(f"{home}/run", mode=0o700)
+    env = dict(base if base is not None else os.environ)
+    env.update(HOME=home, XDG_CONFIG_HOME=f"{home}/config", XDG_DATA_HOME=f"{home}/data",
+               XDG_CACHE_HOME=f"{home}/cache", XDG_RUNTIME_DIR=f"{home}/run")
+    return env

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """The pop-up of the real program: a preview card appears in the pop-up window with its
-title, the page reports the stack's height (the window is shown at that height), and
+title, the page reports the stack's height (the window is shown at that height), the
+window shows no black around the card on a screen without a compositing manager, and
 Done takes the card away and hides the window."""
 import os
+import re
+import subprocess
 import sys
 import tempfile
-import time
 
-from guitest import WebDriver, check, finish
+from guitest import WebDriver, check, finish, poll
 
 EXE = sys.argv[1]
 TITLE = "Stretch your legs"
@@ -19,22 +21,23 @@ os.makedirs(f"{home}/run", mode=0o700)
 driver = WebDriver(env)
 
 
-def poll(read, until, timeout=10.0):
-    """Reads until the value satisfies `until`; returns the last value read."""
-    end = time.monotonic() + timeout
-    value = read()
-    while not until(value) and time.monotonic() < end:
-        time.sleep(0.1)
-        value = read()
-    return value
+def window_pixel(title, x, y):
+    """The colour (r, g, b) at (x, y) of the shown window with this title, or None."""
+    tree = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
+    for wid in re.findall(r'(0x[0-9a-f]+) "' + re.escape(title) + '"', tree):
+        if "IsViewable" not in subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True).stdout:
+            continue
+        shot = subprocess.run(["import", "-window", wid, "-crop", f"1x1+{x}+{y}", "-depth", "8", "txt:-"],
+                              capture_output=True, text=True).stdout
+        m = re.search(r"\((\d+),(\d+),(\d+)", shot.splitlines()[-1] if shot else "")
+        return tuple(int(v) for v in m.groups()) if m else None
+    return None
 
 
 try:
     S = driver.start(EXE)
     run = driver.run_async
-    run("""const done = arguments[0];
-           const poll = () => document.readyState === 'complete' && window.ilvane ? done(true) : setTimeout(poll, 20);
-           poll();""")
+    driver.wait_for_bridge()
     main = driver.request("GET", S + "/window")
     queued = run("""const [title, done] = arguments;
         window.ilvane.invoke('preview_notification', {gradientId: 'mint', title,
@@ -42,15 +45,7 @@ try:
           .then(v => done({ok: v}), e => done({error: e.message}));""", TITLE)
     check(queued == {"ok": None}, f"preview_notification answers ({queued})")
 
-    def notify_handle():
-        for handle in driver.request("GET", S + "/window/handles"):
-            driver.request("POST", S + "/window", {"handle": handle})
-            if driver.request("POST", S + "/execute/sync", {"script": "return document.title", "args": []}) \
-                    == "Ilvane notification":
-                return handle
-        return None
-
-    handle = poll(notify_handle, lambda h: h is not None)
+    handle = poll(lambda: driver.switch_to_page("Ilvane notification"), lambda h: h is not None)
     check(handle is not None, "the pop-up window's page is reachable")
     if handle:
         def page_state():
@@ -70,6 +65,14 @@ try:
 
         # A card still sliding in is not where a click would land yet.
         poll(page_state, lambda s: s["settled"])
+
+        # The test's X server has no compositing manager: the window cannot show through,
+        # so the page is told to draw its own background and no corner comes out black.
+        opaque = driver.request("POST", S + "/execute/sync", {
+            "script": "return document.documentElement.hasAttribute('data-opaque')", "args": []})
+        check(opaque is True, f"without a compositor the page is told its window is opaque ({opaque})")
+        corner = poll(lambda: window_pixel("Ilvane reminder", 3, 3), lambda p: p is not None and sum(p) > 90)
+        check(corner is not None and sum(corner) > 90, f"the pop-up's corner outside the card is not black ({corner})")
         done = driver.request("POST", S + "/element", {"using": "css selector", "value": ".ncard-primary"})
         element = next(iter(done.values()))
         driver.request("POST", S + f"/element/{element}/click", {})

@@ -2,7 +2,8 @@
 import type { ComponentType } from "preact";
 import { useEffect, useState } from "preact/hooks";
 import { bootstrap, hideMain } from "../shared/api";
-import { errorText } from "../shared/errors";
+import { Boundary } from "../shared/boundary";
+import { errorText, generalFailure } from "../shared/errors";
 import { events, listen } from "../shared/events";
 import { Picture } from "../shared/picture";
 import type { Boot } from "../shared/records";
@@ -77,16 +78,28 @@ function Frame() {
   const Screen = screens[state.route];
   return (
     <div class="app">
-      <TopBar />
+      <Boundary>
+        <TopBar />
+      </Boundary>
       <main class="app-main">
         <ScreenStage key={state.route}>
-          <Screen />
+          <Boundary fallback={<p class="screen-failed" role="alert">{generalFailure}</p>}>
+            <Screen />
+          </Boundary>
         </ScreenStage>
       </main>
-      {state.editor ? <Editor key={state.editor.serial} request={state.editor} /> : null}
+      {state.editor ? (
+        <Boundary key={state.editor.serial}>
+          <Editor request={state.editor} />
+        </Boundary>
+      ) : null}
       {/* The first-run flow and the letters: their one mount point in the frame. */}
-      <FirstRun />
-      <Toasts />
+      <Boundary>
+        <FirstRun />
+      </Boundary>
+      <Boundary>
+        <Toasts />
+      </Boundary>
     </div>
   );
 }

@@ -20,6 +20,7 @@ import type { AgendaItem, Boot, Category, Reminder, Settings, Stats, UpdateStatu
 import type { Route, TypeFilter } from "./app-routes";
 import type { EditorRequest } from "./editor/form";
 import { addToast, removeToast, type Toast, type ToastAction, type ToastTone, toastLifetime } from "./store-toasts";
+import { lastShown, type TimerDisplay } from "./screens/focus/floating";
 
 export type StoreApi = Pick<
   typeof commands,
@@ -63,6 +64,9 @@ export class MainStore {
   private nextToastId = 1;
   private settingsWrite = 0;
   private editorSerial = 0;
+  // How the floating timer was last shown while on, brought back by the Focus screen's
+  // switch; kept here because the screen forgets it whenever the person leaves it.
+  private timerShown: TimerDisplay | undefined;
 
   constructor(
     boot: Boot,
@@ -85,6 +89,11 @@ export class MainStore {
       setupOpen: false,
       tourRequested: false,
     };
+    this.timerShown = lastShown(undefined, boot.settings.timerDisplay);
+  }
+
+  get shownTimer(): TimerDisplay | undefined {
+    return this.timerShown;
   }
 
   get state(): StoreState {
@@ -97,6 +106,7 @@ export class MainStore {
   }
 
   private set(patch: Partial<StoreState>): void {
+    if (patch.settings) this.timerShown = lastShown(this.timerShown, patch.settings.timerDisplay);
     this.current = { ...this.current, ...patch };
     for (const l of this.listeners) l();
   }

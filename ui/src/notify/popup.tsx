@@ -3,7 +3,10 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "preact/hooks";
 import { invoke, type NotifyItem, type NotifyState } from "../shared/api";
 import { type CardActionChoice, NotificationCard } from "../shared/card/NotificationCard";
+import { Boundary } from "../shared/boundary";
 import { chime } from "../shared/chime";
+import { chipLabel } from "../shared/format";
+import { colorStyle } from "../shared/palette";
 import { events, listen } from "../shared/events";
 import { useTheme } from "../shared/theme";
 import { actionOf, cardProps, isBottom, isLeft, stackOrder, summary } from "./stack";
@@ -34,6 +37,8 @@ export function Notify() {
   const items = state?.items ?? [];
   const position = state?.position ?? "top-right";
   const keys = items.map((i) => i.key).join("\n");
+  const shown = useRef(0);
+  shown.current = items.length;
 
   const report = useCallback((height: number) => {
     lastHeight.current = height;
@@ -63,6 +68,9 @@ export function Notify() {
     const el = stack.current;
     if (!el || !items.length || typeof ResizeObserver === "undefined") return;
     const observer = new ResizeObserver(() => {
+      // The observer outlives the last card until its effect is cleaned up after paint;
+      // the empty stack's padding is no height to report after the 0 already sent.
+      if (!shown.current) return;
       const h = Math.ceil(el.getBoundingClientRect().height);
       if (Math.abs(h - lastHeight.current) > 1) report(h);
     });
@@ -126,15 +134,16 @@ export function Notify() {
           <>
             {isBottom(position) ? null : bar}
             {stackOrder(items, position).map((item) => (
-              <StackCard
-                key={item.key}
-                entering={!seen.current.has(item.key)}
-                leaving={leaving.has(item.key)}
-                item={item}
-                state={state}
-                now={now}
-                onAction={(c) => answer(item, c)}
-              />
+              <Boundary key={item.key} retry={item} fallback={<PlainCard item={item} onAction={(c) => answer(item, c)} />}>
+                <StackCard
+                  entering={!seen.current.has(item.key)}
+                  leaving={leaving.has(item.key)}
+                  item={item}
+                  state={state}
+                  now={now}
+                  onAction={(c) => answer(item, c)}
+                />
+              </Boundary>
             ))}
             {isBottom(position) ? bar : null}
           </>
@@ -162,5 +171,34 @@ function StackCard(props: {
       class={cls}
       onAction={props.onAction}
     />
+  );
+}
+
+// What a card still shows when drawing its full form failed: the title and the answers,
+// built from the item's own fields with nothing that could fail again.
+function PlainCard(props: { item: NotifyItem; onAction: (c: CardActionChoice) => void }) {
+  const { item, onAction } = props;
+  return (
+    <div class="ncard notify-card" style={colorStyle(item.gradientId)} role="article" aria-label={`Reminder: ${item.title}`}>
+      <h2 class="ncard-title">{item.title}</h2>
+      {item.body ? <p class="ncard-body">{item.body}</p> : null}
+      <div class="ncard-actions">
+        {item.primary ? (
+          <button type="button" class="ncard-primary" onClick={() => onAction({ action: "primary" })}>
+            {item.primary.label}
+          </button>
+        ) : null}
+        {item.canSnooze ? (
+          <button type="button" class="ncard-snooze-main" onClick={() => onAction({ action: "snooze", minutes: item.snoozeMinutes })}>
+            {`Snooze ${chipLabel(item.snoozeMinutes)}`}
+          </button>
+        ) : null}
+        {item.canDismiss ? (
+          <button type="button" class="ncard-snooze-main" onClick={() => onAction({ action: "dismiss" })}>
+            Skip this time
+          </button>
+        ) : null}
+      </div>
+    </div>
   );
 }

@@ -1,6 +1,6 @@
 // What the pop-up draws from a state, as plain functions of it.
 import type { NotifyItem, NotifyState } from "../shared/api";
-import { timeOf } from "../shared/format";
+import { dateFormat, timeOf } from "../shared/format";
 
 export const isBottom = (position: string) => position.startsWith("bottom");
 export const isLeft = (position: string) => position.endsWith("left");
@@ -32,7 +32,7 @@ export function nextLabel(nextAt: number | null | undefined, now: number): strin
   if (nextAt == null) return "No more today";
   const at = new Date(nextAt * 1000);
   if (sameDay(at, new Date(now * 1000))) return `Next at ${timeOf(nextAt)}`;
-  const day = new Intl.DateTimeFormat(navigator.language || undefined, { weekday: "short" }).format(at);
+  const day = dateFormat({ weekday: "short" }).format(at);
   return `Next ${day} ${timeOf(nextAt)}`;
 }
 

@@ -1,16 +1,27 @@
 // Every date, time and duration the pages show, in the person's locale.
 
-// The browser's language when Intl accepts it. A desktop session without a language
-// setting reports "C", which Intl refuses with an error; the default locale serves then.
-function locale(): string | undefined {
-  const lang = typeof navigator !== "undefined" ? navigator.language : undefined;
-  if (!lang) return undefined;
+// The language tag every formatter of the pages uses, from what the system reports.
+// A desktop session without a language setting reports "C" or "POSIX" (or nothing), and
+// a glibc name ("de_DE.UTF-8@euro") may come through as it is; Intl throws on all of
+// these, so they are turned into a tag Intl takes, or into the runtime's default.
+export function resolveLocale(lang: string | null | undefined): string | undefined {
+  const base = (lang ?? "").trim().split(/[.@]/)[0].replace(/_/g, "-");
+  if (!base || base === "C" || base === "POSIX") return undefined;
   try {
-    return Intl.DateTimeFormat.supportedLocalesOf(lang).length > 0 ? lang : undefined;
+    return Intl.DateTimeFormat.supportedLocalesOf(base).length > 0 ? Intl.getCanonicalLocales(base)[0] : undefined;
   } catch {
     return undefined;
   }
 }
+
+let resolved: { lang: string | undefined; tag: string | undefined } | null = null;
+// The person's locale for every Intl call of the pages; nothing else hands Intl a language.
+export function appLocale(): string | undefined {
+  const lang = typeof navigator !== "undefined" ? navigator.language : undefined;
+  if (!resolved || resolved.lang !== lang) resolved = { lang, tag: resolveLocale(lang) };
+  return resolved.tag;
+}
+const locale = appLocale;
 
 const formatters = new Map<string, Intl.DateTimeFormat>();
 export function dateFormat(options: Intl.DateTimeFormatOptions): Intl.DateTimeFormat {
@@ -53,6 +64,10 @@ export function parseLocalDate(ymd: string): Date | null {
   return new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3]), 12, 0, 0, 0);
 }
 
+export function numberFormat(options?: Intl.NumberFormatOptions): Intl.NumberFormat {
+  return new Intl.NumberFormat(locale(), options);
+}
+
 export function weekdayOf(ymd: string): string {
   const d = parseLocalDate(ymd);
   return d ? dateFormat({ weekday: "short" }).format(d) : "";
@@ -61,6 +76,14 @@ export function weekdayOf(ymd: string): string {
 // 0 = Monday.
 export const weekdayNames = ["Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"] as const;
 export const weekdayInitials = ["M", "T", "W", "T", "F", "S", "S"] as const;
+
+// The short weekday names in the person's language, Monday first: for a calendar's
+// column heads, which are words shown, not the program's own fixed labels.
+export function localWeekdayNames(): string[] {
+  const format = dateFormat({ weekday: "short" });
+  // 1 January 2024 was a Monday.
+  return Array.from({ length: 7 }, (_, i) => format.format(new Date(2024, 0, 1 + i, 12)));
+}
 
 export function greeting(hour: number): string {
   if (hour < 5) return "Good night";

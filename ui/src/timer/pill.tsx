@@ -2,6 +2,7 @@
 import { GripVertical, Pause, Play, Square } from "lucide-preact";
 import { useEffect, useState } from "preact/hooks";
 import { type FocusState, invoke } from "../shared/api";
+import { Boundary } from "../shared/boundary";
 import { events, listen } from "../shared/events";
 import { countdown } from "../shared/format";
 import { colorStyle } from "../shared/palette";
@@ -32,7 +33,15 @@ export function Timer() {
 
   const view = timerView(state, now);
   // The stage stays, empty, while resting; the pill comes and goes on it.
-  return <div class="timer-stage">{view ? <Pill view={view} setState={setState} /> : null}</div>;
+  return (
+    <div class="timer-stage">
+      {view ? (
+        <Boundary retry={state}>
+          <Pill view={view} setState={setState} />
+        </Boundary>
+      ) : null}
+    </div>
+  );
 }
 
 function Pill({ view, setState }: { view: TimerView; setState: (s: FocusState) => void }) {

@@ -112,7 +112,7 @@ describe("reminder editor", () => {
     expect(await note.innerText()).toContain("This one will ring during quiet hours.");
     await note.getByRole("button", { name: "Keep It Quiet" }).click();
     await note.getByRole("button", { name: "Move to 7:00 AM" }).click();
-    expect(await d.getByLabel("Time 1").inputValue()).toBe("07:00");
+    expect(await d.getByLabel("Time 1").inputValue()).toBe("7:00 AM");
     expect(await note.count()).toBe(0);
 
     await d.getByLabel("What should Ilvane remind you about?").fill("Morning tea");

@@ -153,5 +153,25 @@ describe("settings screen", () => {
     expect(await s.page.evaluate(() => (window as unknown as { copied: string[] }).copied)).toEqual(["feedback@ilvane.example"]);
     expect(await s.page.getByRole("button", { name: "Copy address" }).count()).toBe(1);
   });
-});
 
+  it("tells a copy the person cannot replace that its package manager updates it", async () => {
+    const s = await e2e.open("main", {
+      colorScheme: "light",
+      viewport: tall,
+      before: (s) => s.context.addInitScript(() => localStorage.setItem("kivra.settings.section", "app")),
+    });
+    await openSettings(s);
+    const sentence = "This copy of Ilvane is updated by your system's package manager, along with your other software.";
+    await s.page.evaluate(
+      (p) => (window as unknown as { __ilvaneEmit(n: string, p: unknown): void }).__ilvaneEmit("kivra://update", p),
+      { state: "off", current: "1.1.0", version: null, notes: null, progress: null, error: sentence },
+    );
+    await s.page.getByText(sentence).waitFor();
+    // Nothing to press: neither a check nor an install can run.
+    expect(await s.page.getByRole("button", { name: /^(Check for Updates|Update Now)$/ }).count()).toBe(0);
+    expect(await s.page.getByRole("alert").filter({ hasText: sentence }).count()).toBe(0);
+    await s.shot("settings-system-updates");
+    await s.theme("dark");
+    await s.shot("settings-system-updates");
+  });
+});

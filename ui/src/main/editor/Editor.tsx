@@ -51,6 +51,9 @@ export function Editor(props: { request: EditorRequest }) {
   const [now, setNow] = useState(() => new Date());
   const [state, setState] = useState<EditorState>(() => openEditor(props.request, categories, settings, now));
   const [saving, setSaving] = useState(false);
+  // One save or delete at a time: a second press before the reply would send it twice
+  // (two deletes, two Undo toasts). A ref, as the state only changes on the next draw.
+  const busy = useRef(false);
   const [failure, setFailure] = useState<string | null>(null);
   const form = state.form;
 
@@ -68,7 +71,8 @@ export function Editor(props: { request: EditorRequest }) {
   const close = () => store.closeEditor();
 
   const save = async () => {
-    if (!canSave) return;
+    if (!canSave || busy.current) return;
+    busy.current = true;
     setSaving(true);
     setFailure(null);
     try {
@@ -76,6 +80,7 @@ export function Editor(props: { request: EditorRequest }) {
     } catch (e) {
       setFailure(textOr(e, "Could not save the reminder."));
       setSaving(false);
+      busy.current = false;
       return;
     }
     store.toast(savedText(mode, form, settings));
@@ -85,7 +90,15 @@ export function Editor(props: { request: EditorRequest }) {
 
   const remove = async () => {
     const stored = props.request.reminder!;
-    if ((await store.run(deleteReminder(stored.id))) === undefined) return;
+    if (busy.current) return;
+    busy.current = true;
+    setSaving(true);
+    const deleted = await store.run(deleteReminder(stored.id));
+    if (deleted === undefined) {
+      busy.current = false;
+      setSaving(false);
+      return;
+    }
     const again = toInput({ ...fromReminder(stored), id: null }, settings);
     store.toast(`Deleted “${stored.title}”`, "info", {
       label: "Undo",
@@ -126,7 +139,7 @@ export function Editor(props: { request: EditorRequest }) {
   const footer = (
     <>
       {mode === "edit" ? (
-        <button type="button" class="w-button danger" onClick={remove}>
+        <button type="button" class="w-button danger" disabled={saving} onClick={remove}>
           Delete
         </button>
       ) : null}

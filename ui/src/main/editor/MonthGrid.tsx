@@ -1,12 +1,12 @@
 import { ChevronLeft, ChevronRight } from "lucide-preact";
 import { useLayoutEffect, useRef, useState } from "preact/hooks";
-import { parseLocalDate, weekdayInitials, weekdayNames } from "../../shared/format";
+import { dateFormat, parseLocalDate, weekdayInitials, weekdayNames } from "../../shared/format";
 import { isCurrentMonth, monthDays, monthOf, moveDay, shiftMonth } from "./month";
 
 const monthTitle = (year: number, month: number) =>
-  new Intl.DateTimeFormat(navigator.language || undefined, { month: "long", year: "numeric" }).format(new Date(year, month - 1, 1, 12));
+  dateFormat({ month: "long", year: "numeric" }).format(new Date(year, month - 1, 1, 12));
 const dayLabel = (iso: string) =>
-  new Intl.DateTimeFormat(navigator.language || undefined, { weekday: "long", day: "numeric", month: "long" }).format(parseLocalDate(iso)!);
+  dateFormat({ weekday: "long", day: "numeric", month: "long" }).format(parseLocalDate(iso)!);
 
 // Picks a day from today on. Arrow keys move by a day or a week; Enter or a press chooses.
 export function MonthGrid(props: { value: string | null; today: string; onPick: (iso: string) => void; onClose: () => void }) {

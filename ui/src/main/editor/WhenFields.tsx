@@ -1,10 +1,10 @@
 // The schedule part of the form: the day, the week days, the times, or the gap and window.
 import { Minus, Plus } from "lucide-preact";
-import { useState } from "preact/hooks";
+import { useEffect, useRef, useState } from "preact/hooks";
 import { snoozeChoices } from "../../shared/card/snooze";
 import { chipLabel, parseLocalDate, shortDate, timeOfText, weekdayInitials, weekdayNames } from "../../shared/format";
 import type { Settings } from "../../shared/records";
-import { Field, Switch } from "../../shared/widgets";
+import { Field, Switch, TimeField } from "../../shared/widgets";
 import { Chip } from "./Chip";
 import { addDays, isoDate } from "./clock";
 import { ALL_DAYS, type EditorForm } from "./model";
@@ -80,12 +80,20 @@ function Times(p: Props) {
   const setAt = (i: number, v: string) => p.set({ scheduledTimes: times.map((t, j) => (j === i ? v : t)) });
   const quiet = quietTimes(p.form, p.settings);
   const note = quiet.length ? quietNote(quiet, p.form.ringInQuiet, p.form.recurrenceType === "once", p.settings) : null;
+  // A note that comes up while the person types a time may open below the form's fold,
+  // its buttons under the footer: it is brought into view. One there on opening is not.
+  const noteBox = useRef<HTMLDivElement>(null);
+  const hadNote = useRef(note !== null);
+  useEffect(() => {
+    if (note && !hadNote.current) noteBox.current?.scrollIntoView({ block: "nearest" });
+    hadNote.current = note !== null;
+  }, [note !== null]);
   return (
     <Field label={times.length > 1 ? "At these times" : "At"} group id="ed-at">
       <div class="ed-times">
         {times.map((t, i) => (
           <span class="ed-time" key={i}>
-            <input type="time" class="w-input" aria-label={`Time ${i + 1}`} value={t} onInput={(e) => setAt(i, e.currentTarget.value)} />
+            <TimeField label={`Time ${i + 1}`} value={t} onChange={(v) => setAt(i, v)} />
             {times.length > 1 ? (
               <button type="button" class="ed-icon-button" aria-label="Remove time" title="Remove time" onClick={() => p.set({ scheduledTimes: times.filter((_, j) => j !== i) })}>
                 <Minus size={15} aria-hidden="true" />
@@ -101,7 +109,7 @@ function Times(p: Props) {
         ) : null}
       </div>
       {note ? (
-        <div class="ed-quiet" role="note">
+        <div class="ed-quiet" role="note" ref={noteBox}>
           <p>
             {note.text}
             {note.then ? <> {note.then}</> : null}
@@ -130,7 +138,16 @@ function Times(p: Props) {
 
 function Interval(p: Props) {
   const minutes = p.form.intervalMinutes;
-  const [custom, setCustom] = useState(() => (minutes !== null && !(GAPS as readonly number[]).includes(minutes) ? String(minutes) : ""));
+  const customOf = (m: number | null) => (m !== null && !(GAPS as readonly number[]).includes(m) ? String(m) : "");
+  const [custom, setCustom] = useState(() => customOf(minutes));
+  // A gap set from elsewhere (an idea, an idea taken back) replaces what the field holds,
+  // in the same drawing; the person's own typing, which set that gap, stays as typed.
+  const seen = useRef(minutes);
+  if (seen.current !== minutes) {
+    seen.current = minutes;
+    const next = custom.trim() !== "" && Number(custom) === minutes ? custom : customOf(minutes);
+    if (next !== custom) setCustom(next);
+  }
   const working = p.form.windowStart === null && p.form.windowEnd === null;
   const s = p.settings;
   const onWorking = (on: boolean) =>
@@ -184,12 +201,12 @@ function Interval(p: Props) {
           <div class="ed-row ed-window-times">
             <label class="ed-inline">
               <span>From</span>
-              <input type="time" class="w-input" value={p.form.windowStart ?? ""} onInput={(e) => p.set({ windowStart: e.currentTarget.value || null })} />
+              <TimeField value={p.form.windowStart ?? ""} onChange={(v) => p.set({ windowStart: v || null })} />
             </label>
             <span class="ed-to">to</span>
             <label class="ed-inline">
               <span>Until</span>
-              <input type="time" class="w-input" value={p.form.windowEnd ?? ""} onInput={(e) => p.set({ windowEnd: e.currentTarget.value || null })} />
+              <TimeField value={p.form.windowEnd ?? ""} onChange={(v) => p.set({ windowEnd: v || null })} />
             </label>
           </div>
           <DayChips label="Days" days={ownDays} onChange={(days) => p.set({ recurrenceDays: days.length === 7 ? [] : days })} />

@@ -4,7 +4,7 @@ import { useEffect, useState } from "preact/hooks";
 import { listReminders, previewNotification, setReminderEnabled } from "../../shared/api";
 import { timeOfText, weekdayInitials, weekdayNames } from "../../shared/format";
 import { Picture } from "../../shared/picture";
-import { Field, Modal, Switch, Tile } from "../../shared/widgets";
+import { Field, Modal, Switch, Tile, TimeField } from "../../shared/widgets";
 import { Chip } from "../editor/Chip";
 import { summaryLine } from "../editor/summary";
 import { useStore, useStoreState } from "../store";
@@ -59,6 +59,7 @@ export function SetupWizard(props: { onClose: () => void }) {
         title="Choose your reminders"
         subtitle="Ilvane only reminds you about what you turn on. You can change this any time."
         icon={stepLabel}
+        view={1}
         width={620}
         class="fr-wizard"
         onClose={skip}
@@ -112,6 +113,7 @@ export function SetupWizard(props: { onClose: () => void }) {
       title="When do you work?"
       subtitle="Reminders that repeat during the day only run in your working hours."
       icon={stepLabel}
+      view={2}
       width={620}
       class="fr-wizard"
       onClose={skip}
@@ -138,8 +140,8 @@ export function SetupWizard(props: { onClose: () => void }) {
           </div>
         </Field>
         <div class="fr-wz-times">
-          <TimeField label="Start" id="fr-wz-start" value={start} invalid={!valid} onChange={setStart} />
-          <TimeField label="End" id="fr-wz-end" value={end} invalid={!valid} onChange={setEnd} />
+          <TimeInput label="Start" id="fr-wz-start" value={start} invalid={!valid} onChange={setStart} />
+          <TimeInput label="End" id="fr-wz-end" value={end} invalid={!valid} onChange={setEnd} />
         </div>
         {!valid ? (
           <p class="fr-wz-error" role="alert">
@@ -193,17 +195,14 @@ export function SetupWizard(props: { onClose: () => void }) {
 }
 
 // A time of day; an emptied field keeps the last time it held.
-function TimeField(props: { label: string; id: string; value: string; invalid: boolean; onChange: (v: string) => void }) {
+function TimeInput(props: { label: string; id: string; value: string; invalid: boolean; onChange: (v: string) => void }) {
   return (
     <Field label={props.label} htmlFor={props.id}>
-      <input
+      <TimeField
         id={props.id}
-        type="time"
-        class="w-input"
         value={props.value}
-        aria-invalid={props.invalid}
-        onInput={(e) => {
-          const v = e.currentTarget.value;
+        invalid={props.invalid}
+        onChange={(v) => {
           if (v) props.onChange(v);
         }}
       />

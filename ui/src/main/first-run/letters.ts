@@ -1,13 +1,11 @@
 // The milestone letters: the words for a day count and the lines drawn from the journey.
 import type { Journey } from "../../shared/records";
-import { parseLocalDate } from "../../shared/format";
+import { dateFormat, numberFormat, parseLocalDate } from "../../shared/format";
 
 export interface LetterWords {
   headline: string;
   note: string;
 }
-
-const locale = () => (typeof navigator !== "undefined" && navigator.language) || undefined;
 
 // The first row whose threshold the day count reaches.
 export function letterWords(days: number, remindersDone: number): LetterWords {
@@ -71,7 +69,7 @@ export function letterWords(days: number, remindersDone: number): LetterWords {
 export function firstDayText(ymd: string): string {
   const d = parseLocalDate(ymd);
   if (!d) return ymd;
-  return new Intl.DateTimeFormat(locale(), { day: "numeric", month: "long", year: "numeric" }).format(d);
+  return dateFormat({ day: "numeric", month: "long", year: "numeric" }).format(d);
 }
 
 export interface Figure {
@@ -84,7 +82,7 @@ const plural = (n: number, one: string, many: string) => (n === 1 ? one : many);
 // The four figures, or null when nothing has been done yet.
 export function letterFigures(j: Journey): Figure[] | null {
   if (j.remindersDone + j.focusMinutes <= 0) return null;
-  const number = new Intl.NumberFormat(locale());
+  const number = numberFormat();
   return [
     { value: number.format(j.remindersDone), label: plural(j.remindersDone, "reminder done", "reminders done") },
     { value: number.format(j.daysShowedUp), label: plural(j.daysShowedUp, "day you showed up", "days you showed up") },

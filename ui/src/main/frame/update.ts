@@ -43,8 +43,11 @@ export function updatePill(s: UpdateStatus | null): UpdatePill | null {
 const online = () => typeof navigator === "undefined" || navigator.onLine !== false;
 
 export async function readUpdateStatus(store: MainStore): Promise<void> {
+  const before = store.state.update;
   try {
-    store.setUpdate(await updateStatus());
+    const status = await updateStatus();
+    // An update event that came while the question was out is newer than its answer.
+    if (store.state.update === before) store.setUpdate(status);
   } catch {
     // Without an answer there is simply nothing to offer.
   }

@@ -15,6 +15,9 @@ export interface ModalProps {
   onClose?: () => void;
   // Where focus starts instead of the first control (a selector inside the dialog).
   initialFocus?: string;
+  // A dialog that shows several states in turn (a list, then a form; a step, then the
+  // next) names the one it shows: focus starts afresh in each.
+  view?: string | number;
   class?: string;
 }
 
@@ -25,6 +28,13 @@ export function Modal(p: ModalProps) {
 
   useEffect(() => {
     const returnTo = document.activeElement as HTMLElement | null;
+    return () => {
+      if (returnTo && returnTo.isConnected) returnTo.focus();
+    };
+  }, []);
+
+  // On opening, and again whenever the dialog moves on to another state of itself.
+  useEffect(() => {
     const root = dialog.current!;
     if (p.required) root.focus();
     else {
@@ -32,10 +42,7 @@ export function Modal(p: ModalProps) {
       const first = focusables(root).find((el) => !el.classList.contains("w-modal-close"));
       (wanted ?? first ?? root).focus();
     }
-    return () => {
-      if (returnTo && returnTo.isConnected) returnTo.focus();
-    };
-  }, []);
+  }, [p.view]);
 
   const onKeyDown = (e: KeyboardEvent) => {
     if (e.key === "Escape") {

@@ -9,3 +9,4 @@ export { Segmented, type Segment } from "./Segmented";
 export { Swatches } from "./Swatches";
 export { Switch } from "./Switch";
 export { Tile } from "./Tile";
+export { TimeField } from "./TimeField";

@@ -5,7 +5,7 @@ import { dndOpenSetup, dndStatus } from "../../../shared/api";
 import type { DndStatus, Settings } from "../../../shared/records";
 import { Switch } from "../../../shared/widgets";
 import { useStore } from "../../store";
-import { lastShown, switchedDisplay, type TimerDisplay } from "./floating";
+import { switchedDisplay } from "./floating";
 import { commitLength, type LengthRow, lengthRows } from "./lengths";
 
 function SideCard(props: { icon: preact.ComponentChildren; title: string; text: string; id: string; children?: preact.ComponentChildren; control?: preact.ComponentChildren }) {
@@ -29,9 +29,6 @@ function SideCard(props: { icon: preact.ComponentChildren; title: string; text: 
 export function FloatingTimerCard(props: { settings: Settings }) {
   const store = useStore();
   const display = props.settings.timerDisplay;
-  // The way the timer was last shown, brought back when the switch goes on again.
-  const remembered = useRef<TimerDisplay | undefined>(undefined);
-  remembered.current = lastShown(remembered.current, display);
   const on = display !== "off";
   return (
     <SideCard
@@ -43,7 +40,7 @@ export function FloatingTimerCard(props: { settings: Settings }) {
         <Switch
           on={on}
           label="While a session runs, show the timer"
-          onChange={(v) => void store.updateSettings({ timerDisplay: switchedDisplay(v, remembered.current) })}
+          onChange={(v) => void store.updateSettings({ timerDisplay: switchedDisplay(v, store.shownTimer) })}
         />
       }
     >

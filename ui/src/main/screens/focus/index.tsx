@@ -1,4 +1,5 @@
 // The Focus screen: the timer runs in the program; this screen shows it and drives it.
+import { ScreenShell } from "../../frame/screen-shell";
 import { useStoreState } from "../../store";
 import "./focus.css";
 import { ScreenHead } from "./head";
@@ -11,7 +12,7 @@ export function FocusScreen() {
   const { settings, stats } = useStoreState();
   const [state, setState] = useFocusState();
   return (
-    <section class="focus-screen" aria-labelledby="screen-focus">
+    <ScreenShell screen="focus" labelledBy="screen-focus">
       <ScreenHead id="screen-focus" title="Focus" line={state ? heading(state) : ""} />
       <div class="focus-layout">
         {state ? <Stage state={state} onState={setState} settings={settings} stats={stats} /> : <div class="focus-stage" />}
@@ -21,6 +22,6 @@ export function FocusScreen() {
           <DndCard settings={settings} />
         </div>
       </div>
-    </section>
+    </ScreenShell>
   );
 }

@@ -1,4 +1,5 @@
 // The Progress screen: the last seven days at a glance.
+import { ScreenShell } from "../../frame/screen-shell";
 import { useEffect, useState } from "preact/hooks";
 import { recentHistory } from "../../../shared/api";
 import type { HistoryEntry } from "../../../shared/records";
@@ -32,10 +33,10 @@ function useHistory(stats: unknown): HistoryEntry[] {
 export function ProgressScreen() {
   const { stats, reminders } = useStoreState();
   const history = useHistory(stats);
-  if (!stats) return <section class="progress-screen" aria-label="Progress" />;
+  if (!stats) return <ScreenShell screen="progress" label="Progress" />;
   const w = week(stats);
   return (
-    <section class="progress-screen" aria-labelledby="screen-progress">
+    <ScreenShell screen="progress" labelledBy="screen-progress">
       <ScreenHead id="screen-progress" title="This week," line={headingLine(w.total)} />
       <StatCards stats={stats} days={w.days} showedUp={w.showedUp} />
       <div class="progress-row">
@@ -43,6 +44,6 @@ export function ProgressScreen() {
         <FavouritesCard history={history} reminders={reminders} total={w.total} />
       </div>
       <LatelyCard history={history} reminders={reminders} />
-    </section>
+    </ScreenShell>
   );
 }

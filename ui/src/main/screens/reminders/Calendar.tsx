@@ -1,6 +1,6 @@
 import { ChevronLeft, ChevronRight } from "lucide-preact";
 import { useEffect, useRef } from "preact/hooks";
-import { parseLocalDate, weekdayNames } from "../../../shared/format";
+import { localWeekdayNames, parseLocalDate } from "../../../shared/format";
 import { colorStyle } from "../../../shared/palette";
 import { isoDate } from "../../editor/clock";
 import { countWord, dayDots, gridDays } from "./calendar";
@@ -49,8 +49,8 @@ export function Calendar(p: Props) {
         </button>
       </div>
       <div class="cal-week" aria-hidden="true">
-        {weekdayNames.map((d) => (
-          <span key={d}>{d}</span>
+        {localWeekdayNames().map((d, i) => (
+          <span key={i}>{d}</span>
         ))}
       </div>
       <div ref={grid} class="cal-grid" role="group" aria-label={`${title}. Use the arrow keys to move between days.`} onKeyDown={p.onKey}>

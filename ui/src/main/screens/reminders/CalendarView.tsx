@@ -26,16 +26,19 @@ export function CalendarView(p: Props) {
   const [shown, setShown] = useState({ year: p.now.getFullYear(), month: p.now.getMonth() });
   const [selected, setSelected] = useState(today);
   const [keyed, setKeyed] = useState(false);
-  const [days, setDays] = useState<Map<string, AgendaItem[]> | null>(null);
+  // The reply with the grid it answers: after a month change the last month's days are
+  // not the new month's, and the day panel waits ("Loading…") rather than call it empty.
+  const [reply, setReply] = useState<{ start: string; days: Map<string, AgendaItem[]> } | null>(null);
   const start = gridStart(shown.year, shown.month);
+  const days = reply && reply.start === start ? reply.days : null;
 
   // The month's days again whenever the month, the reminders or today's agenda change;
   // a failure leaves the calendar empty.
   useEffect(() => {
     let live = true;
     agendaRange(start, GRID_DAYS).then(
-      (list) => live && setDays(new Map(list.map((d) => [d.date, d.items]))),
-      () => live && setDays(new Map()),
+      (list) => live && setReply({ start, days: new Map(list.map((d) => [d.date, d.items])) }),
+      () => live && setReply({ start, days: new Map() }),
     );
     return () => {
       live = false;

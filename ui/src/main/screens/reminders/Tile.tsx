@@ -21,11 +21,13 @@ export function MoonBadge() {
   );
 }
 
-function footText(r: Reminder, nowSec: number): string {
+export function footText(r: Reminder, nowSec: number): string {
   if (r.snoozedUntil != null) return `Snoozed · ${timeOf(r.snoozedUntil)}`;
   if (isPastOnce(r)) return "Done";
-  if (r.enabled && r.nextFireAt != null) return `${timeOf(r.nextFireAt)} · ${relativeTime(r.nextFireAt, nowSec)}`;
-  return "Off";
+  if (!r.enabled) return "Off";
+  // On, but with no time ahead (a window shorter than its gap, a date gone by): saying
+  // "Off" beside a switch that is on would contradict it.
+  return r.nextFireAt != null ? `${timeOf(r.nextFireAt)} · ${relativeTime(r.nextFireAt, nowSec)}` : "Not scheduled right now";
 }
 
 export function ReminderTile(props: { r: Reminder; look: ReminderLook; actions: ReminderActions; nowSec: number }) {

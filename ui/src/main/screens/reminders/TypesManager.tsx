@@ -47,6 +47,7 @@ export function TypesManager({ onClose }: { onClose: () => void }) {
         subtitle="A name, an icon, and the colour new reminders of this type start with."
         width={600}
         onClose={toList}
+        view="edit"
         initialFocus="#type-name"
         footer={
           <>
@@ -109,6 +110,7 @@ export function TypesManager({ onClose }: { onClose: () => void }) {
     return (
       <Modal
         title={`Delete “${t.name}”?`}
+        view="delete"
         width={600}
         onClose={toList}
         footer={
@@ -132,6 +134,7 @@ export function TypesManager({ onClose }: { onClose: () => void }) {
   return (
     <Modal
       title="Reminder types"
+      view="list"
       subtitle="Types group your reminders and give them an icon."
       width={600}
       onClose={onClose}

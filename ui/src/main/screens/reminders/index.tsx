@@ -1,5 +1,6 @@
 // The Reminders screen: every reminder as a month calendar or a list by day, with search,
 // the type filter, the per-reminder actions and the types manager.
+import { ScreenShell } from "../../frame/screen-shell";
 import "./reminders.css";
 import { useState } from "preact/hooks";
 import { summaryLine } from "../../editor/summary";
@@ -50,7 +51,7 @@ export function RemindersScreen() {
     empty = <Empty kind="none-on" onAdd={newReminder} onChoose={() => store.openSetup()} />;
 
   return (
-    <div class="rem">
+    <ScreenShell screen="reminders">
       <Header
         title={type?.name ?? "Reminders"}
         counts={headerCounts(groups.on.length, groups.resting.length)}
@@ -69,6 +70,6 @@ export function RemindersScreen() {
       <RestingRows items={groups.resting} look={look} actions={actions} />
       <PastRows items={groups.past} look={look} actions={actions} />
       {typesOpen && <TypesManager onClose={() => setTypesOpen(false)} />}
-    </div>
+    </ScreenShell>
   );
 }

@@ -1,4 +1,5 @@
 import { deleteReminder, previewReminder, saveReminder, setReminderEnabled } from "../../../shared/api";
+import { useRef } from "preact/hooks";
 import type { Reminder } from "../../../shared/records";
 import { useStore } from "../../store";
 import { asNewInput, duplicateInput, menuAction, menuItems } from "./actions";
@@ -6,6 +7,8 @@ import { asNewInput, duplicateInput, menuAction, menuItems } from "./actions";
 // The actions on one reminder, with their toasts. Every success refreshes the store.
 export function useReminderActions() {
   const store = useStore();
+  // Reminders with a delete on its way: a second one would delete and offer Undo twice.
+  const deleting = useRef(new Set<number>());
 
   const setEnabled = async (r: Reminder, enabled: boolean) => {
     const saved = await store.run(setReminderEnabled(r.id, enabled));
@@ -23,7 +26,10 @@ export function useReminderActions() {
   };
 
   const remove = async (r: Reminder) => {
-    if ((await store.run(deleteReminder(r.id))) === undefined) return;
+    if (deleting.current.has(r.id)) return;
+    deleting.current.add(r.id);
+    const deleted = await store.run(deleteReminder(r.id)).finally(() => deleting.current.delete(r.id));
+    if (deleted === undefined) return;
     store.toast(`Deleted “${r.title}”`, "info", {
       label: "Undo",
       run: async () => {

@@ -2,7 +2,7 @@
 import { useEffect, useRef, useState } from "preact/hooks";
 import { timeOf, weekdayInitials, weekdayNames } from "../../../shared/format";
 import type { Settings } from "../../../shared/records";
-import { Switch } from "../../../shared/widgets";
+import { Switch, TimeField } from "../../../shared/widgets";
 import { Chip } from "../../editor/Chip";
 import { PauseMenu } from "../../frame/pause-menu";
 import { useNowSeconds } from "../../frame/top-bar";
@@ -32,19 +32,6 @@ function PauseRow(props: { settings: Settings }) {
   );
 }
 
-function TimeField(props: { label: string; value: string; invalid?: boolean; onChange: (v: string) => void }) {
-  return (
-    <input
-      type="time"
-      class="w-input set-time"
-      aria-label={props.label}
-      aria-invalid={props.invalid || undefined}
-      value={props.value}
-      onInput={(e) => props.onChange(e.currentTarget.value)}
-    />
-  );
-}
-
 function WorkingHours(props: { settings: Settings }) {
   const store = useStore();
   const { settings } = props;
@@ -68,9 +55,9 @@ function WorkingHours(props: { settings: Settings }) {
       <Row title="Hours" hint={edit.kind === "invalid" ? endBeforeStart : undefined} hintRole={edit.kind === "invalid" ? "alert" : undefined} class={edit.kind === "invalid" ? "invalid" : ""}
         control={() => (
           <div class="set-inline">
-            <TimeField label="Working hours start" value={start} invalid={edit.kind === "invalid"} onChange={(v) => change(v, end)} />
+            <TimeField class="set-time" label="Working hours start" value={start} invalid={edit.kind === "invalid"} onChange={(v) => change(v, end)} />
             <span class="set-to">to</span>
-            <TimeField label="Working hours end" value={end} invalid={edit.kind === "invalid"} onChange={(v) => change(start, v)} />
+            <TimeField class="set-time" label="Working hours end" value={end} invalid={edit.kind === "invalid"} onChange={(v) => change(start, v)} />
           </div>
         )}
       />
@@ -120,9 +107,9 @@ function QuietHours(props: { settings: Settings }) {
       hint={quietHint(settings.quietStart, settings.quietEnd) ?? undefined}
       control={() => (
         <div class="set-inline">
-          <TimeField label="Quiet hours start" value={start} onChange={(v) => change("quietStart", v)} />
+          <TimeField class="set-time" label="Quiet hours start" value={start} onChange={(v) => change("quietStart", v)} />
           <span class="set-to">to</span>
-          <TimeField label="Quiet hours end" value={end} onChange={(v) => change("quietEnd", v)} />
+          <TimeField class="set-time" label="Quiet hours end" value={end} onChange={(v) => change("quietEnd", v)} />
         </div>
       )}
     />

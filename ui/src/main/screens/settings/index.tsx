@@ -1,4 +1,5 @@
 // The Settings screen: four sections chosen at the side, the last choice remembered.
+import { ScreenShell } from "../../frame/screen-shell";
 import { Coffee, Compass, Database, Monitor, Settings2, CalendarClock } from "lucide-preact";
 import { useState } from "preact/hooks";
 import { openSupport } from "../../../shared/api";
@@ -57,7 +58,7 @@ export function SettingsScreen() {
   const Body = bodies[section];
   const current = sections.find((s) => s.id === section)!;
   return (
-    <section class="settings-screen" aria-labelledby="screen-settings">
+    <ScreenShell screen="settings" labelledBy="screen-settings">
       <ScreenHead id="screen-settings" title="Settings" line="Make Ilvane yours" />
       <div class="set-layout">
         <div class="set-side">
@@ -94,6 +95,6 @@ export function SettingsScreen() {
           <Body />
         </div>
       </div>
-    </section>
+    </ScreenShell>
   );
 }

@@ -66,6 +66,9 @@ export function DayStrip({ agenda, next, colourOf, iconOf, onOpen, onAdd }: Prop
     const left = drag.current.move(e.clientX);
     if (left == null || !strip.current) return;
     if (!dragging) setDragging(true);
+    // Once it is a drag, the strip keeps the pointer when it leaves the strip. Not before:
+    // a short press must still land as a click on its column.
+    if (!strip.current.hasPointerCapture(e.pointerId)) strip.current.setPointerCapture(e.pointerId);
     strip.current.scrollLeft = left;
   };
   const onPointerUp = () => {

@@ -1,4 +1,5 @@
 // The Today screen: the day at a glance and the next thing to do.
+import { ScreenShell } from "../../frame/screen-shell";
 import "./today.css";
 import { focusStart, notifyAction, openSupport, previewReminder } from "../../../shared/api";
 import { greeting, longDate } from "../../../shared/format";
@@ -48,7 +49,7 @@ export function TodayScreen() {
   };
 
   return (
-    <div class="today">
+    <ScreenShell screen="today">
       <header class="today-head">
         <h1>
           {`${greeting(now.getHours())},`}
@@ -80,6 +81,6 @@ export function TodayScreen() {
         <QuickAdd />
         <TipCard now={now} />
       </div>
-    </div>
+    </ScreenShell>
   );
 }
