@@ -38,6 +38,22 @@ add_custom_command(
   COMMENT "Building and packing the pages"
   VERBATIM)
 add_custom_target(ilvane_pages DEPENDS ${ILVANE_ASSETS_DIR}/stamp)
+
+# The page tests, their helpers and the tool configurations are type-checked too, beside
+# the pages themselves (with Node's types, which the pages must not see): a test's record
+# that the program could never send fails the build.
+file(GLOB_RECURSE ILVANE_UI_TEST_SOURCES CONFIGURE_DEPENDS ${ILVANE_UI_DIR}/tests/*.ts ${ILVANE_UI_DIR}/tests/*.tsx)
+add_custom_command(
+  OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/ui-types.stamp
+  COMMAND ${NODE_EXECUTABLE} ${ILVANE_UI_DIR}/node_modules/typescript/bin/tsc --noEmit -p ${ILVANE_UI_DIR}/tsconfig.tests.json
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_CURRENT_BINARY_DIR}/ui-types.stamp
+  WORKING_DIRECTORY ${ILVANE_UI_DIR}
+  DEPENDS ${ILVANE_UI_SOURCES} ${ILVANE_UI_TEST_SOURCES} ${ILVANE_UI_DIR}/package-lock.json
+          ${ILVANE_UI_DIR}/tsconfig.json ${ILVANE_UI_DIR}/tsconfig.tests.json
+          ${ILVANE_UI_DIR}/vite.config.ts ${ILVANE_UI_DIR}/vitest.config.ts ${ILVANE_UI_DIR}/vitest.e2e.config.ts
+  COMMENT "Type-checking the page tests"
+  VERBATIM)
+add_custom_target(ilvane_ui_types ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/ui-types.stamp)
 set_source_files_properties(${ILVANE_ASSETS_DIR}/assets.S ${ILVANE_ASSETS_DIR}/assets_table.cpp PROPERTIES GENERATED TRUE)
 # The assembler does not see the .incbin dependency by itself.
 set_source_files_properties(${ILVANE_ASSETS_DIR}/assets.S PROPERTIES OBJECT_DEPENDS ${ILVANE_ASSETS_DIR}/stamp)
@@ -80,6 +96,14 @@ if(ILVANE_TESTS)
     COMMAND ${NODE_EXECUTABLE} ${ILVANE_UI_DIR}/node_modules/vitest/vitest.mjs run --root ${ILVANE_UI_DIR}
     WORKING_DIRECTORY ${ILVANE_UI_DIR})
   set_tests_properties(ui_unit PROPERTIES LABELS "ui" TIMEOUT 300)
+endif()
+
+# The pages' lint: the rules of hooks and imports down the pages' layers (ui/eslint.config.js).
+if(ILVANE_TESTS)
+  add_test(NAME ui_lint
+    COMMAND ${NODE_EXECUTABLE} ${ILVANE_UI_DIR}/node_modules/eslint/bin/eslint.js src
+    WORKING_DIRECTORY ${ILVANE_UI_DIR})
+  set_tests_properties(ui_lint PROPERTIES LABELS "ui" TIMEOUT 300)
 endif()
 
 # Page behaviour in Chromium with the real native side (the driver) behind the bridge.

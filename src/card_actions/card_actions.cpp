@@ -8,6 +8,7 @@
 #include "notify/cards.h"
 #include "notify/popup.h"
 #include "platform/clock.h"
+#include "platform/log.h"
 #include "state/app_state.h"
 
 namespace ilvane {
@@ -75,14 +76,15 @@ Status apply_card_action(const App& app, std::string_view key, std::string_view 
 
   if (emptied) notify_hide_thread(app);
   emit_notify_changed(app);
-  emit_data_changed(app);
-  wake_scheduler(app.st);
+  announce_data_change(app);
   pump_cards(app);
   return {};
 }
 
 void auto_close_thread(const App& app, std::string key, std::chrono::milliseconds delay) {
-  app.clock.run_after(delay, [app, key = std::move(key)] { (void)apply_card_action(app, key, "done", std::nullopt); });
+  app.clock.run_after(delay, [app, key = std::move(key)] {
+    log_if_failed("card action", apply_card_action(app, key, "done", std::nullopt));
+  });
 }
 
 }  // namespace ilvane

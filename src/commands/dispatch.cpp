@@ -6,6 +6,7 @@
 #include "commands/data_commands.h"
 #include "commands/handlers.h"
 #include "commands/settings_commands.h"
+#include "platform/clock.h"
 #include "util/json_read.h"
 
 namespace ilvane {
@@ -199,5 +200,7 @@ bool dispatch_command(const App& app, const Invocation& inv) {
     inv.reply->reject(out.error());
   return true;
 }
+
+int64_t now_seconds(const App& app) { return app.clock.now_seconds(); }
 
 }  // namespace ilvane

@@ -86,11 +86,6 @@ const CommandEntry* command_table(size_t* count);
 // (or one whose handler is not built); the shell then answers that it was not found.
 bool dispatch_command(const App& app, const Invocation& inv);
 
-// `kivra://data-changed` to every window, then the scheduler wake-up. Called after a
-// command changed reminders, categories, history or settings, with the database lock
-// already released.
-void announce_data_change(const App& app);
-
 // The current time in whole Unix seconds, the fraction dropped.
 int64_t now_seconds(const App& app);
 

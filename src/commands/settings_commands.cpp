@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/reschedule.h"
 #include "notify/popup.h"
 #include "pause/pause.h"
+#include "platform/log.h"
 #include "platform/shell.h"
 #include "time/local_time.h"
 
@@ -46,7 +46,7 @@ std::string settings_reply(const App& app) { return write_settings_json(settings
 
 void switch_launch_at_login(const App& app, bool on) {
   Status done = on ? app.shell.enable_autostart({"--minimized"}) : app.shell.disable_autostart();
-  if (!done) std::fprintf(stderr, "[kivra] autostart: %s\n", done.error().c_str());
+  log_if_failed("autostart", done);
 }
 
 void follow_settings_change(const App& app, const Settings& old, const Settings& next) {
@@ -119,9 +119,9 @@ CommandReply update_settings(const App& app, CommandArgs& args) {
 }
 
 CommandReply toggle_pause(const App& app, CommandArgs&) {
-  // The tray's toggle ignores a failed save; so does this command, which then replies
-  // with the settings as they still are.
-  (void)toggle_pause_for_hour(app);
+  // Like the tray's toggle, this command goes on after a failed save (logged) and
+  // replies with the settings as they still are.
+  log_if_failed("pause", toggle_pause_for_hour(app));
   return settings_reply(app);
 }
 

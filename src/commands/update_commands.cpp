@@ -1,8 +1,8 @@
-#include <cstdio>
 #include <exception>
 #include <thread>
 
 #include "commands/handlers.h"
+#include "platform/log.h"
 #include "update/check.h"
 #include "update/install.h"
 #include "update/status.h"
@@ -31,7 +31,7 @@ void update_install(const App& app, CommandArgs&, std::shared_ptr<Reply> reply) 
       // On success the program is ending: no reply is sent.
       if (auto installed = update::install_update(app); !installed) reply->reject(installed.error());
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "[kivra] update install: %s\n", e.what());
+      log_failure("update install", e.what());
       reply->reject(e.what());
     }
   }).detach();

@@ -54,8 +54,8 @@ Status Desktop::setup_app(const Options& options) {
   std::shared_ptr<const usage::Service> usage_service;
   if (options.start_usage) {
     const usage::Endpoint endpoint = usage::build_endpoint();
-    usage_service =
-        std::make_shared<const usage::Service>(usage::Service{endpoint, usage::https_poster(make_https_client())});
+    usage::Poster poster = options.usage_poster ? options.usage_poster : usage::https_poster(make_https_client());
+    usage_service = std::make_shared<const usage::Service>(usage::Service{endpoint, std::move(poster)});
     state_->services.track_usage = [app, usage_service](std::string_view name, std::string_view detail) {
       usage::track_usage(app, *usage_service, name, detail);
     };

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/shell.h"
 #include "state/app_state.h"
+#include "usage/usage.h"
 
 namespace ilvane {
 
@@ -30,6 +31,9 @@ class Desktop {
     std::filesystem::path data_dir;  // empty: the per-user data folder
     std::vector<std::string> args;   // the process's arguments, program path included
     bool start_usage = true;
+    // Where usage events are posted; empty: the HTTPS client. The usage tick and the
+    // event hooks are registered either way, so data commands treat the usage state alike.
+    usage::Poster usage_poster;
     bool install_fault_hook = true;  // tests leave the process-wide hook alone
     // The headless driver leaves the scheduler and usage threads out; the scheduler's
     // recovery of left-over rows still runs.

@@ -5,6 +5,7 @@
 #include "desktop/windows.h"
 #include "focus/focus.h"
 #include "pause/pause.h"
+#include "platform/log.h"
 
 namespace ilvane {
 
@@ -39,6 +40,8 @@ Status build_tray(const App& app) {
   desc.tooltip = "Ilvane";
   desc.icon_png = std::string(tray_icon_png());
   desc.menu = tray_menu(pause_item_label(app));
+  // A left click on the icon opens the main window, as "Open Ilvane" does.
+  desc.activate_id = "open";
   app.shell.set_tray_menu_handler([app](const std::string& id) { on_tray_menu(app, id); });
   if (auto made = app.shell.create_tray(desc); !made) return made;
   refresh_tray_title(app);
@@ -49,10 +52,10 @@ void on_tray_menu(const App& app, std::string_view id) {
   if (id == "open") {
     show_main_window(app);
   } else if (id == "pause") {
-    (void)toggle_pause_for_hour(app);
+    log_if_failed("pause", toggle_pause_for_hour(app));
   } else if (id == "pause-30" || id == "pause-60" || id == "pause-120" || id == "pause-tomorrow" ||
              id == "pause-resume") {
-    (void)apply_pause(app, id.substr(6));
+    log_if_failed("pause", apply_pause(app, id.substr(6)));
   } else if (id == "cur-snooze") {
     act_on_newest_card(app, "snooze");
   } else if (id == "cur-dismiss") {
@@ -73,7 +76,7 @@ void act_on_newest_card(const App& app, std::string_view action) {
     if (cards->visible.empty()) return;
     key = cards->visible.back().key;
   }
-  (void)apply_card_action(app, key, action, std::nullopt);
+  log_if_failed("card action", apply_card_action(app, key, action, std::nullopt));
 }
 
 }  // namespace ilvane

@@ -7,6 +7,7 @@
 #include "config/app_config.h"
 #include "desktop/timer_window.h"
 #include "platform/clock.h"
+#include "platform/log.h"
 
 namespace ilvane {
 namespace {
@@ -111,7 +112,7 @@ void on_timer_window_event(const App& app, const WindowEvent& ev) {
   s.timerY = ev.position.y / scale;
   {
     auto db = app.st.db.lock();
-    (void)save_settings(db->get(), s);
+    log_if_failed("timer position", save_settings(db->get(), s));
   }
   *app.st.settings.lock() = std::move(s);
 }

@@ -2,9 +2,9 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 
 #include "platform/clock.h"
+#include "platform/log.h"
 #include "platform/shell.h"
 #include "state/app_state.h"
 #include "state/focus_state.h"
@@ -86,7 +86,7 @@ void DndSwitch::worker() {
       Status result = apply(job.on);
       if (job.done) job.done(result);
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "[kivra] do-not-disturb: %s\n", e.what());
+      log_failure("do-not-disturb", e.what());
     }
     lock.lock();
     busy_ = false;

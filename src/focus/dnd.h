@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "platform/banners.h"
+#include "platform/event_names.h"
 #include "util/result.h"
 
 namespace ilvane {
@@ -29,7 +30,6 @@ struct AppState;
 inline constexpr std::string_view kDndUnsupported = "This desktop does not let apps turn on Do Not Disturb.";
 inline constexpr std::string_view kDndSupported =
     "Ilvane turns on Do Not Disturb while you focus and switches it back off after.";
-inline constexpr std::string_view kDndFailedEvent = "dnd-failed";
 
 // One per AppState (see install_dnd_switch).
 class DndSwitch {

@@ -7,6 +7,8 @@
 #include "db/delivery_store.h"
 #include "notify/cards.h"
 #include "platform/clock.h"
+#include "platform/event_names.h"
+#include "platform/log.h"
 #include "platform/shell.h"
 #include "state/app_state.h"
 #include "util/saturating.h"
@@ -97,7 +99,7 @@ void start_focus_phase(const App& app, std::string_view name, std::optional<int6
 
 void broadcast_focus_state(const App& app) {
   const FocusState copy = *app.st.focus.lock();
-  (void)app.shell.emit("kivra://focus-changed", write_focus_state_json(copy));
+  (void)app.shell.emit(kFocusChangedEvent, write_focus_state_json(copy));
   wake_scheduler(app.st);
   if (app.st.services.sync_timer_window) app.st.services.sync_timer_window();
   if (app.st.services.sync_do_not_disturb) app.st.services.sync_do_not_disturb();
@@ -170,7 +172,7 @@ bool complete_due_focus_phase(const App& app) {
     session.plannedMinutes = old.durationMs / kMinuteMs;
     session.completed = true;
     // A lost session row only thins the statistics; the timer goes on regardless.
-    (void)insert_focus_session(db->get(), session);
+    log_if_failed("focus session", insert_focus_session(db->get(), session));
   }
 
   const bool auto_start = ended_focus && settings.autoStartBreaks;

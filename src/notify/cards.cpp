@@ -10,6 +10,7 @@
 #include "engine/quiet_hold.h"
 #include "notify/popup.h"
 #include "platform/clock.h"
+#include "platform/log.h"
 #include "state/app_state.h"
 #include "util/json_write.h"
 
@@ -139,7 +140,7 @@ void pump_cards(const App& app) {
     for (const auto& c : shown) {
       if (!c.historyId) continue;
       // A row that cannot be marked stays as it was.
-      (void)mark_history_shown(db->get(), *c.historyId, now.seconds);
+      log_if_failed("card shown", mark_history_shown(db->get(), *c.historyId, now.seconds));
     }
   }
 

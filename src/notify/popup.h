@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "db/settings.h"
+#include "platform/event_names.h"
 #include "platform/shell.h"
 
 namespace ilvane {
@@ -15,7 +16,6 @@ namespace ilvane {
 struct App;
 
 inline constexpr std::string_view kNotifyWindow = "notify";
-inline constexpr std::string_view kNotifyChangedEvent = "notify://changed";
 inline constexpr std::chrono::milliseconds kNotifyShowDelay{1200};
 inline constexpr std::chrono::milliseconds kNotifyHideDelay{200};
 

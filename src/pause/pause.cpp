@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <functional>
 
 #include "platform/clock.h"
 #include "platform/shell.h"
+#include "platform/time_text.h"
 #include "time/local_time.h"
 #include "util/utf8.h"
 
@@ -106,20 +106,17 @@ Status apply_pause(const App& app, std::string_view length) {
   return {};
 }
 
-std::string pause_label_for(const std::optional<int64_t>& paused_until, int64_t now) {
+std::string pause_label_for(const std::optional<int64_t>& paused_until, int64_t now, std::string_view language) {
   if (!paused_until || *paused_until <= now) return std::string(kPauseLabel);
-  std::string hhmm;
-  if (auto local = local_from_timestamp(Instant{*paused_until})) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d", local->time.hour(), local->time.minute());
-    hhmm = buf;
-  }
-  return "Resume reminders (paused until " + hhmm + ")";
+  std::string time;
+  if (auto local = local_from_timestamp(Instant{*paused_until}))
+    time = clock_time_text(local->time.hour(), local->time.minute(), language);
+  return "Resume reminders (paused until " + time + ")";
 }
 
 std::string pause_item_label(const App& app) {
   Settings s = settings_snapshot(app.st);
-  return pause_label_for(s.pausedUntil, app.clock.now_seconds());
+  return pause_label_for(s.pausedUntil, app.clock.now_seconds(), app.shell.ui_language());
 }
 
 void refresh_pause_item(const App& app) {

@@ -9,6 +9,7 @@
 
 #include "db/settings.h"
 #include "notify/cards.h"
+#include "platform/event_names.h"
 #include "state/app_state.h"
 #include "util/result.h"
 
@@ -17,7 +18,6 @@ namespace ilvane {
 inline constexpr std::string_view kUnknownPauseLength = "Unknown pause length.";
 inline constexpr std::string_view kPauseItemId = "pause";
 inline constexpr std::string_view kPauseLabel = "Pause reminders for 1 hour";
-inline constexpr std::string_view kSettingsChangedEvent = "kivra://settings-changed";
 
 // Pauses for one hour, or resumes when a pause is running. When the pause cannot be
 // saved nothing changes (in memory or on the pages) and the database's error is
@@ -37,10 +37,11 @@ std::optional<int64_t> parse_pause_minutes(std::string_view text);
 // The end of a "tomorrow" pause taken at now (Unix seconds) with these settings.
 int64_t pause_until_tomorrow(const Settings& s, int64_t now);
 
-// "Pause reminders for 1 hour", or "Resume reminders (paused until HH:MM)" while a
-// pause runs (local time of its end).
+// "Pause reminders for 1 hour", or "Resume reminders (paused until 8:22 AM)" while a
+// pause runs: the local time of its end, written as the pages write times in the
+// person's language.
 std::string pause_item_label(const App& app);
-std::string pause_label_for(const std::optional<int64_t>& paused_until, int64_t now);
+std::string pause_label_for(const std::optional<int64_t>& paused_until, int64_t now, std::string_view language);
 // Sets the tray's pause item to pause_item_label; does nothing without a tray.
 void refresh_pause_item(const App& app);
 

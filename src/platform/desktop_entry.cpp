@@ -39,6 +39,12 @@ std::string desktop_exec_value(const std::vector<std::string>& argv) {
   return out;
 }
 
+std::string program_path_from_link(std::string link) {
+  constexpr std::string_view kDeleted = " (deleted)";
+  if (link.size() > kDeleted.size() && link.ends_with(kDeleted)) link.resize(link.size() - kDeleted.size());
+  return link;
+}
+
 namespace {
 // A single-line value for Name= and Comment=.
 std::string plain_value(std::string_view s) {

@@ -13,6 +13,11 @@ namespace ilvane {
 // quoting rules, then \ doubled for the string rules, and % written as %%.
 std::string desktop_exec_value(const std::vector<std::string>& argv);
 
+// The program's path from the /proc/self/exe link. A package upgrade replaces the file
+// under a running program, and the kernel then appends " (deleted)": the path itself
+// is where the new version is.
+std::string program_path_from_link(std::string link);
+
 // The whole autostart entry for this program.
 std::string autostart_entry(std::string_view name, std::string_view comment, const std::vector<std::string>& argv);
 

@@ -152,6 +152,9 @@ struct TrayDesc {
   std::string tooltip;
   std::string icon_png;  // PNG file bytes
   std::vector<MenuItem> menu;
+  // The item chosen when the icon itself is activated (a left click, where the tray
+  // host reports it); empty: activating the icon does nothing of ours.
+  std::string activate_id;
 };
 
 enum class UserDir { Downloads, Documents };
@@ -238,6 +241,9 @@ class Shell {
   virtual Status spawn(const std::vector<std::string>& argv) = 0;
   virtual bool has_mail_handler() = 0;
   virtual std::optional<std::string> user_dir(UserDir which) = 0;
+  // The person's language as the pages see it ("de_DE.UTF-8", "C"): the pages' own
+  // formatters follow it, so native texts that show times do too.
+  virtual std::string ui_language() = 0;
 };
 
 }  // namespace ilvane

@@ -3,7 +3,6 @@
 #include <pthread.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <optional>
@@ -22,6 +21,7 @@
 #include "notify/cards.h"
 #include "notify/popup.h"
 #include "platform/clock.h"
+#include "platform/log.h"
 #include "platform/shell.h"
 #include "platform/wake.h"
 #include "schedule/slots.h"
@@ -42,7 +42,8 @@ constexpr int64_t kDueRetryWaitMs = 250;
 constexpr int64_t kWakeMarginMs = 50;
 constexpr int64_t kLongestWaitMs = 30000;
 
-void log_error(const std::string& text) { std::fprintf(stderr, "[kivra] scheduler error: %s\n", text.c_str()); }
+// What the pass's failures are logged under.
+constexpr std::string_view kLogWhere = "scheduler error";
 
 int32_t local_offset(int64_t wall) {
   auto moment = local_from_timestamp(Instant(wall));
@@ -151,8 +152,8 @@ Result<std::vector<PendingCard>> record_due(sqlite3* db, const Settings& s, Inst
 void recompute_fire_times(sqlite3* db, const Settings& s, int64_t now, bool keep_due) {
   std::vector<std::pair<int64_t, int64_t>> due;
   if (keep_due) due = due_fire_times(db, now);
-  (void)reschedule_all(db, s, now);
-  for (const auto& [id, at] : due) (void)restore_fire_time(db, id, at);
+  log_if_failed(kLogWhere, reschedule_all(db, s, now));
+  for (const auto& [id, at] : due) log_if_failed(kLogWhere, restore_fire_time(db, id, at));
 }
 
 std::optional<int64_t> next_due_millis(sqlite3* db) {
@@ -177,9 +178,9 @@ void scheduler_loop(const App& app, WakeReceiver receiver) {
     try {
       wait = run_pass(app, bases);
     } catch (const std::exception& e) {
-      log_error(e.what());
+      log_failure(kLogWhere, e.what());
     } catch (...) {
-      log_error("unknown failure");
+      log_failure(kLogWhere, "unknown failure");
     }
     if (receiver.wait(wait) == WaitOutcome::Closed) return;
   }
@@ -239,11 +240,11 @@ int64_t run_pass(const App& app, PassBases& bases) {
     if (recorded) {
       pending = std::move(*recorded);
     } else {
-      log_error(recorded.error());
+      log_failure(kLogWhere, recorded.error());
     }
     if (tx) {
       if (auto committed = tx->commit(); !committed) {
-        log_error(committed.error());
+        log_failure(kLogWhere, committed.error());
         pending.clear();
       }
     }

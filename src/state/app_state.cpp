@@ -1,5 +1,6 @@
 #include "state/app_state.h"
 
+#include "platform/event_names.h"
 #include "platform/shell.h"
 
 namespace ilvane {
@@ -20,7 +21,12 @@ void wake_scheduler(AppState& st) {
   if (*guard) (*guard)->send();
 }
 
-void emit_data_changed(const App& app) { (void)app.shell.emit("kivra://data-changed", "null"); }
+void emit_data_changed(const App& app) { (void)app.shell.emit(kDataChangedEvent, "null"); }
+
+void announce_data_change(const App& app) {
+  emit_data_changed(app);
+  wake_scheduler(app.st);
+}
 
 void track_usage(const AppState& st, std::string_view name, std::string_view detail) {
   if (st.services.track_usage) st.services.track_usage(name, detail);

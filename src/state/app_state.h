@@ -144,6 +144,9 @@ Settings settings_snapshot(AppState& st);
 void wake_scheduler(AppState& st);
 // Tells every window that reminders, categories, history or settings changed.
 void emit_data_changed(const App& app);
+// emit_data_changed, then the scheduler wake-up: what every change made on the person's
+// behalf (a command, a card's button) ends with, the database lock already released.
+void announce_data_change(const App& app);
 
 // Sends the usage event when the usage service is plugged in.
 void track_usage(const AppState& st, std::string_view name, std::string_view detail = {});

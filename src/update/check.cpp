@@ -3,11 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <thread>
 
 #include "config/app_config.h"
 #include "platform/curl_http.h"
+#include "platform/log.h"
 #include "update/semver.h"
 #include "util/json_read.h"
 
@@ -71,6 +71,11 @@ void init_updates(const App& app, UpdateSetup setup) {
   auto config = updater_config(setup);
   const bool on = config.ok();
   UpdateStatus initial{std::string(on ? kIdle : kOff), setup.current_version, {}, {}, {}, {}};
+  // Said whether or not this build could update itself: an install it cannot run is
+  // never offered, and the person learns where updates come from instead.
+  std::error_code ec;
+  if (!on && std::filesystem::is_regular_file(setup.executable, ec) && !replaceable(setup.executable))
+    initial.error = std::string(kUpdatedBySystem);
   if (app.st.services.updates) return;
   app.st.services.updates =
       std::make_shared<Updates>(std::move(initial), on ? std::move(*config) : UpdaterConfig{}, setup.times);
@@ -84,7 +89,7 @@ void update_check_thread(const App& app) {
     try {
       check_for_updates(app, false);
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "[kivra] update check: %s\n", e.what());
+      log_failure("update check", e.what());
     }
     std::this_thread::sleep_for(times.check_interval);
   }

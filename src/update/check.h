@@ -14,6 +14,10 @@ namespace ilvane::update {
 
 inline constexpr std::string_view kCheckFailed =
     "Couldn't check for updates. Check your internet connection and try again.";
+// Shown in place of the "off" hint when this user cannot replace the executable: it
+// was installed for the whole system, and the system's package manager updates it.
+inline constexpr std::string_view kUpdatedBySystem =
+    "This copy of Ilvane is updated by your system's package manager, along with your other software.";
 
 // What init_updates works from.
 struct UpdateSetup {
@@ -35,8 +39,9 @@ UpdateSetup default_setup();
 // and its folder can be written by this user (not so for a system package).
 Result<UpdaterConfig> updater_config(const UpdateSetup& setup);
 
-// Registers the update state ("idle", or "off" when updater_config fails; an already
-// registered one stays) and, unless off, starts update_check_thread. Called once by
+// Registers the update state ("idle", or "off" when updater_config fails, with
+// kUpdatedBySystem as its error when the executable exists but this user cannot replace
+// it; an already registered one stays) and, unless off, starts update_check_thread. Called once by
 // start-up, before any command can run.
 void init_updates(const App& app, UpdateSetup setup);
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/event_names.h"
 #include "state/app_state.h"
 #include "update/manifest.h"
 #include "update/updater.h"
@@ -24,7 +25,6 @@ inline constexpr std::string_view kDownloading = "downloading";
 inline constexpr std::string_view kInstalling = "installing";
 inline constexpr std::string_view kError = "error";
 
-inline constexpr std::string_view kUpdateEvent = "kivra://update";
 inline constexpr size_t kMaxNotes = 400;  // Unicode scalar values
 
 struct UpdateStatus {

@@ -3,7 +3,6 @@
 #include <sys/random.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -13,6 +12,7 @@
 
 #include "db/history_store.h"
 #include "platform/clock.h"
+#include "platform/log.h"
 #include "time/local_time.h"
 #include "util/atomic_file.h"
 #include "util/json_write.h"
@@ -125,7 +125,7 @@ std::optional<State> load_usage_state(const AppState& st) {
 }
 
 void save_usage_state(const AppState& st, const State& s) {
-  (void)write_file_atomically(state_path(st), write_state(s));
+  log_if_failed("usage", write_file_atomically(state_path(st), write_state(s)));
 }
 
 void send_usage_event(const Service& svc, std::string_view id, std::string_view event, std::string_view detail) {
@@ -189,7 +189,7 @@ void start_usage_thread(const App& app, std::shared_ptr<const Service> svc) {
       try {
         usage_tick(app, *svc);
       } catch (const std::exception& e) {
-        std::fprintf(stderr, "[kivra] usage: %s\n", e.what());
+        log_failure("usage", e.what());
       }
       std::this_thread::sleep_for(std::chrono::seconds(3600));
     }

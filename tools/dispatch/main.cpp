@@ -85,7 +85,9 @@ int main(int argc, char** argv) {
   Desktop::Options options;
   options.data_dir = data_dir;
   options.args.assign(argv, argv + argc);
-  options.start_usage = false;
+  // The usage hooks as the program registers them, without their hourly thread; a
+  // development tool never posts anywhere.
+  options.usage_poster = [](std::string, std::string) {};
   options.start_threads = false;
   // Banners kept in memory, so the do-not-disturb commands run their whole course
   // without touching the real desktop.

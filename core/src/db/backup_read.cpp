@@ -293,6 +293,8 @@ Result<BackupData> check_backup(ParsedBackup parsed) {
   if (!ids_unique(data.reminders) || !std::all_of(data.reminders.begin(), data.reminders.end(), reminder_is_sound))
     return damaged();
   if (!settings_are_sound(data.settings)) return damaged();
+  // Sessions are stored under their own ids, so a repeat could only fail the insert.
+  if (!ids_unique(data.focusSessions)) return damaged();
   return data;
 }
 

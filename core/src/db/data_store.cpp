@@ -144,9 +144,15 @@ Result<size_t> import_backup(sqlite3* db, ParsedBackup parsed, int64_t now) {
 }
 
 Status clear_settled_history(sqlite3* db) {
-  return exec_batch(db,
-                    "DELETE FROM reminder_history WHERE status NOT IN ('queued','shown','snoozed'); "
-                    "DELETE FROM focus_sessions;");
+  // A clear torn between the two tables would lose data the person did not choose to lose.
+  auto tx = Transaction::begin(db);
+  if (!tx) return std::move(tx).take_error();
+  if (auto r = exec_batch(db,
+                          "DELETE FROM reminder_history WHERE status NOT IN ('queued','shown','snoozed'); "
+                          "DELETE FROM focus_sessions;");
+      !r)
+    return r;
+  return tx->commit();
 }
 
 Status reset_all_data(sqlite3* db, int64_t now) {

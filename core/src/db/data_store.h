@@ -30,7 +30,7 @@ Status replace_all_data(sqlite3* db, const BackupData& data, int64_t now);
 Result<size_t> import_backup(sqlite3* db, ParsedBackup parsed, int64_t now);
 
 // Deletes every settled history row (open ones keep the rows their cards and snoozes
-// act on) and every focus session.
+// act on) and every focus session, in one transaction: a failure leaves both as they were.
 Status clear_settled_history(sqlite3* db);
 
 // Empties every table, seeds the built-in categories and samples again and stores the

@@ -177,6 +177,27 @@ Status each_done_row(sqlite3* db, int64_t from, int64_t to,
   }
 }
 
+// "+status" keeps SQLite on the time index for the week's rows; on the status index it
+// would walk every done row ever recorded.
+Result<std::vector<CategoryDone>> done_by_category(sqlite3* db, int64_t from, int64_t to) {
+  auto st = Stmt::prepare(db,
+                          "SELECT category_id, COUNT(*) FROM reminder_history WHERE +status='done' AND "
+                          "scheduled_at >= ?1 AND scheduled_at < ?2\n"
+                          "                 GROUP BY category_id ORDER BY COUNT(*) DESC");
+  if (!st) return std::move(st).take_error();
+  st->bind(1, from).bind(2, to);
+  std::vector<CategoryDone> out;
+  for (;;) {
+    auto row = st->step();
+    if (!row) return std::move(row).take_error();
+    if (!*row) return out;
+    RowReader r(*st);
+    CategoryDone entry{r.opt_integer(0), r.integer(1)};
+    if (r.failed()) return r.error();
+    out.push_back(entry);
+  }
+}
+
 Result<std::vector<HistoryEntry>> all_history(sqlite3* db) {
   auto st =
       Stmt::prepare(db, "SELECT " + std::string(HISTORY_COLS) + " FROM reminder_history ORDER BY scheduled_at, id");

@@ -109,6 +109,15 @@ class DoneProbe {
 Status each_done_row(sqlite3* db, int64_t from, int64_t to,
                      const std::function<void(std::string_view title, int64_t answered)>& visit);
 
+struct CategoryDone {
+  std::optional<int64_t> categoryId;
+  int64_t done = 0;
+
+  bool operator==(const CategoryDone&) const = default;
+};
+// The "done" rows of [from, to) counted by category, the largest count first.
+Result<std::vector<CategoryDone>> done_by_category(sqlite3* db, int64_t from, int64_t to);
+
 // The earliest creation of any category or reminder.
 Result<std::optional<int64_t>> first_use_time(sqlite3* db);
 

@@ -272,4 +272,17 @@ Status set_fire_times(sqlite3* db, int64_t id, int64_t last_fired_at, std::optio
   return st->run();
 }
 
+Result<std::vector<Reminder>> reminders_without_fire_time(sqlite3* db) {
+  return query_reminders(db, " FROM reminders r WHERE r.enabled = 1 AND r.next_fire_at IS NULL");
+}
+
+Status set_next_fire_time(sqlite3* db, int64_t id, std::optional<int64_t> next_fire_at) {
+  auto st = Stmt::prepare(db, "UPDATE reminders SET next_fire_at=?1 WHERE id=?2");
+  if (!st) return std::move(st).take_error();
+  st->bind(1, next_fire_at).bind(2, id);
+  return st->run();
+}
+
+Status clear_next_fire_times(sqlite3* db) { return exec_batch(db, "UPDATE reminders SET next_fire_at = NULL"); }
+
 }  // namespace ilvane

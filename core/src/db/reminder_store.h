@@ -86,6 +86,11 @@ Result<std::optional<Reminder>> get_reminder(sqlite3* db, int64_t id);
 Result<int64_t> db_save_reminder(sqlite3* db, const ReminderInput& input, int64_t now);
 Status db_set_reminder_enabled(sqlite3* db, int64_t id, bool enabled, int64_t now);
 Status set_fire_times(sqlite3* db, int64_t id, int64_t last_fired_at, std::optional<int64_t> next_fire_at);
+// The enabled reminders whose next fire time is not filled in, and filling it in.
+Result<std::vector<Reminder>> reminders_without_fire_time(sqlite3* db);
+Status set_next_fire_time(sqlite3* db, int64_t id, std::optional<int64_t> next_fire_at);
+// Every reminder's next fire time back to none.
+Status clear_next_fire_times(sqlite3* db);
 
 // 1 to 40 bytes of a-z and "-" (gradient names).
 bool is_slug(std::string_view s);

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "db/database.h"
 #include "db/reminder_store.h"
 #include "schedule/rules.h"
 #include "schedule/slots.h"
@@ -27,20 +26,17 @@ int64_t search_base(const Reminder& r, const Settings& settings, int64_t now) {
 }  // namespace
 
 Status fill_next_fire_times(sqlite3* db, const Settings& settings, int64_t now) {
-  auto pending = query_reminders(db, " FROM reminders r WHERE r.enabled = 1 AND r.next_fire_at IS NULL");
+  auto pending = reminders_without_fire_time(db);
   if (!pending) return std::move(pending).take_error();
   for (const Reminder& r : *pending) {
     const std::optional<int64_t> next = next_occurrence(r, settings, Instant(search_base(r, settings, now)));
-    auto st = Stmt::prepare(db, "UPDATE reminders SET next_fire_at=?1 WHERE id=?2");
-    if (!st) return std::move(st).take_error();
-    st->bind(1, next).bind(2, r.id);
-    if (auto done = st->run(); !done) return done;
+    if (auto done = set_next_fire_time(db, r.id, next); !done) return done;
   }
   return {};
 }
 
 Status reschedule_all(sqlite3* db, const Settings& settings, int64_t now) {
-  if (auto cleared = exec_batch(db, "UPDATE reminders SET next_fire_at = NULL"); !cleared) return cleared;
+  if (auto cleared = clear_next_fire_times(db); !cleared) return cleared;
   return fill_next_fire_times(db, settings, now);
 }
 

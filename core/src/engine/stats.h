@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "db/history_store.h"
 #include "db/settings.h"
 #include "util/result.h"
 
@@ -25,13 +26,6 @@ struct StatsDay {
   int64_t focusSessions = 0;
 
   bool operator==(const StatsDay&) const = default;
-};
-
-struct CategoryDone {
-  std::optional<int64_t> categoryId;
-  int64_t done = 0;
-
-  bool operator==(const CategoryDone&) const = default;
 };
 
 struct Stats {

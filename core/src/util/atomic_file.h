@@ -10,9 +10,11 @@
 
 namespace ilvane {
 
-// Writes `bytes` to a new file beside `path` (created exclusively with `mode`), syncs it
-// and renames it over `path`. A symbolic link at `path` is replaced, not followed. On
-// any failure the temporary file is removed and the error is the system's message.
+// Writes `bytes` to a new file in `path`'s folder (unnamed where the filesystem allows,
+// so a killed process leaves nothing behind; else created exclusively beside it), with
+// `mode`, syncs it and puts it in place at `path` at once. A symbolic link at `path` is
+// replaced, not followed. On any failure nothing of ours is left and the error is the
+// system's message.
 Status write_file_atomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode = 0600);
 
 }  // namespace ilvane

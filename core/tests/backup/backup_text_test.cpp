@@ -179,6 +179,10 @@ std::vector<Refusal> refusals() {
   twice = base();
   twice["reminders"].push_back(twice["reminders"][0]);
   r.push_back({"two reminders with one id", twice.dump(), kBackupDamaged});
+  twice = base();
+  twice["focusSessions"].push_back(twice["focusSessions"][0]);
+  twice["focusSessions"][1]["kind"] = "short_break";
+  r.push_back({"two focus sessions with one id", twice.dump(), kBackupDamaged});
   return r;
 }
 
@@ -204,16 +208,19 @@ TEST(BackupChecks, TextsAtTheSizeLimitAreParsedAndOneByteMoreIsNot) {
 
 TEST(BackupChecks, MoreThanHalfAMillionRecordsAreDamaged) {
   // With the one category, reminder and history entry, n sessions make n + 3 records.
+  // Each session has an id of its own: repeated ids are damaged for another reason.
   auto with_sessions = [](size_t n) {
     nlohmann::json doc = base();
     doc.erase("focusSessions");
     std::string text = doc.dump();
     text.pop_back();
     text += R"(,"focusSessions":[)";
-    const std::string session = base()["focusSessions"][0].dump();
+    nlohmann::json session = base()["focusSessions"][0];
+    session.erase("id");
+    const std::string rest = session.dump().substr(1);  // the members after "{"
     for (size_t i = 0; i < n; ++i) {
       if (i) text += ',';
-      text += session;
+      text += R"({"id":)" + std::to_string(i + 1) + "," + rest;
     }
     return text + "]}";
   };

@@ -182,6 +182,20 @@ TEST_F(DataStoreTest, ClearingKeepsOnlyTheOpenOccurrences) {
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM reminders"), 8);
 }
 
+TEST_F(DataStoreTest, AClearThatFailsPartWayLeavesBothTablesAsTheyWere) {
+  exec(
+      "INSERT INTO reminder_history (reminder_id, title, scheduled_at, status) VALUES "
+      "(1,'q',1,'queued'),(1,'d',4,'done'),(1,'m',6,'missed');"
+      "INSERT INTO focus_sessions (kind, started_at, ended_at, planned_minutes, completed) VALUES ('focus',1,2,25,1);");
+  const std::string before = dump_tables(db());
+  // The history is deleted first; the focus sessions then cannot be.
+  exec("CREATE TRIGGER keep_sessions BEFORE DELETE ON focus_sessions BEGIN SELECT RAISE(ABORT, 'disk on fire'); END;");
+  auto failed = clear_settled_history(db());
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error(), "disk on fire");
+  EXPECT_EQ(dump_tables(db()), before);
+}
+
 TEST_F(DataStoreTest, ResetGivesAFreshInstallationWithoutTheWelcomeLetter) {
   ASSERT_TRUE(replace_all_data(db(), backup(), kNow).ok());
   ASSERT_TRUE(reset_all_data(db(), kNow).ok());

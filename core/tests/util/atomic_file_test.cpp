@@ -1,10 +1,12 @@
 #include "util/atomic_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <functional>
 #include <set>
 #include <string>
@@ -139,6 +141,35 @@ TEST(AtomicFile, FailureReportsTheSystemMessageAndLeavesNoTemporaryFile) {
     fs::permissions(dir.path() / "locked", fs::perms::owner_all);
     EXPECT_EQ(error, "Permission denied");
     EXPECT_TRUE(names_in(dir.path() / "locked").empty());
+  }
+}
+
+// A writer killed in the middle of the bytes (here by the file-size limit, which stops
+// the process inside write) leaves the folder as it was: no temporary for a person to
+// find and clean up, and the old file untouched.
+TEST(AtomicFile, AWriterKilledMidWriteLeavesNothingBehind) {
+  for (const bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "replacing a file" : "a new file");
+    TempDir dir;
+    if (existing) write_file(dir.path() / "target", "old");
+    const auto before = names_in(dir.path());
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const rlimit no_core{0, 0}, small{4096, 4096};
+      ::setrlimit(RLIMIT_CORE, &no_core);
+      ::setrlimit(RLIMIT_FSIZE, &small);
+      std::signal(SIGXFSZ, SIG_DFL);
+      (void)write_file_atomically(dir.path() / "target", std::string(1 << 20, 'x'));
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer was meant to be stopped mid-write";
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+
+    EXPECT_EQ(names_in(dir.path()), before);
+    if (existing) EXPECT_EQ(read_file(dir.path() / "target"), "old");
   }
 }
 

@@ -101,16 +101,20 @@ void Peer::receive(std::string_view line) {
   }
   auto op_it = message->find("op");
   if (op_it == message->end() || !op_it->is_string()) {
-    if (id) send_(reply_line(*id, false, "a request needs an op"));
-    else log_("channel: refused a line without an op");
+    if (id)
+      send_(reply_line(*id, false, "a request needs an op"));
+    else
+      log_("channel: refused a line without an op");
     return;
   }
   const std::string op = op_it->get<std::string>();
   nlohmann::json args = nlohmann::json::object();
   if (auto a = message->find("args"); a != message->end() && !a->is_null()) {
     if (!a->is_object()) {
-      if (id) send_(reply_line(*id, false, "args of " + op + " must be an object"));
-      else log_("channel: refused notice " + op + ": args must be an object");
+      if (id)
+        send_(reply_line(*id, false, "args of " + op + " must be an object"));
+      else
+        log_("channel: refused notice " + op + ": args must be an object");
       return;
     }
     args = *a;

@@ -71,8 +71,8 @@ Result<WindowDesc> desc_from_json(const nlohmann::json& v) {
     if (it == v.end() || !it->is_number()) return err(std::string("window ") + key + " must be a number");
     d.*member = it->get<double>();
   }
-  for (auto [key, member] : {std::pair{"minWidth", &WindowDesc::min_width},
-                             std::pair{"minHeight", &WindowDesc::min_height}}) {
+  for (auto [key, member] :
+       {std::pair{"minWidth", &WindowDesc::min_width}, std::pair{"minHeight", &WindowDesc::min_height}}) {
     auto it = v.find(key);
     if (it == v.end()) continue;
     if (!it->is_number()) return err(std::string("window ") + key + " must be a number");

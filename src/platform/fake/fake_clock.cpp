@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "util/saturating.h"
+
 namespace ilvane {
 
 int64_t FakeClock::to_ms(double seconds) { return static_cast<int64_t>(std::llround(seconds * 1000.0)); }
@@ -24,7 +26,7 @@ int64_t FakeClock::monotonic_millis() {
 
 void FakeClock::run_after(std::chrono::milliseconds delay, std::function<void()> task) {
   std::lock_guard lock(mu_);
-  tasks_.push_back(Task{mono_ms_ + std::max<int64_t>(delay.count(), 0), seq_++, std::move(task)});
+  tasks_.push_back(Task{add_saturating(mono_ms_, std::max<int64_t>(delay.count(), 0)), seq_++, std::move(task)});
 }
 
 size_t FakeClock::pending() const {
@@ -34,7 +36,9 @@ size_t FakeClock::pending() const {
 
 void FakeClock::advance(int64_t ms) {
   if (ms <= 0) return;
-  const int64_t target = monotonic_millis() + ms;
+  // The driver accepts any wall time whose milliseconds fit in 64 bits, so a step can
+  // reach past the end of the monotonic range: time then stops at the end.
+  const int64_t target = add_saturating(monotonic_millis(), ms);
   // Step from task to task so a task sees the time it was due at, and tasks it
   // schedules within the span also run.
   for (;;) {
@@ -45,12 +49,12 @@ void FakeClock::advance(int64_t ms) {
         return a.due != b.due ? a.due < b.due : a.seq < b.seq;
       });
       if (next == tasks_.end() || next->due > target) {
-        wall_ms_ += target - mono_ms_;
+        wall_ms_ = add_saturating(wall_ms_, target - mono_ms_);
         mono_ms_ = target;
         return;
       }
       const int64_t step = std::max<int64_t>(next->due - mono_ms_, 0);
-      wall_ms_ += step;
+      wall_ms_ = add_saturating(wall_ms_, step);
       mono_ms_ += step;
       fn = std::move(next->fn);
       tasks_.erase(next);
@@ -64,7 +68,9 @@ void FakeClock::set_wall(double seconds) {
   int64_t delta;
   {
     std::lock_guard lock(mu_);
-    delta = target - wall_ms_;
+    // Both ends fit in 64 bits but their distance may not; a saturated distance still
+    // tells forward from backward.
+    delta = sub_saturating(target, wall_ms_);
     if (delta <= 0) {
       wall_ms_ = target;
       return;

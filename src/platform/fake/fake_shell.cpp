@@ -481,6 +481,11 @@ std::optional<std::string> FakeShell::user_dir(UserDir which) {
   return it == user_dirs_.end() ? std::nullopt : it->second;
 }
 
+std::string FakeShell::ui_language() {
+  std::lock_guard lock(mu_);
+  return ui_language_;
+}
+
 void FakeShell::set_monitors(std::vector<Monitor> monitors) {
   std::lock_guard lock(mu_);
   monitors_ = std::move(monitors);
@@ -499,6 +504,11 @@ void FakeShell::set_mail_handler(bool present) {
 void FakeShell::set_user_dir(UserDir which, std::optional<std::string> path) {
   std::lock_guard lock(mu_);
   user_dirs_[which] = std::move(path);
+}
+
+void FakeShell::set_ui_language(std::string language) {
+  std::lock_guard lock(mu_);
+  ui_language_ = std::move(language);
 }
 
 void FakeShell::fail_next(std::string operation, std::string message) {
@@ -544,6 +554,15 @@ void FakeShell::click_tray_item(const std::string& item_id) {
     handler = tray_handler_;
   }
   if (handler) handler(item_id);
+}
+
+void FakeShell::activate_tray() {
+  std::string item;
+  {
+    std::lock_guard lock(mu_);
+    if (tray_) item = tray_->desc.activate_id;
+  }
+  if (!item.empty()) click_tray_item(item);
 }
 
 void FakeShell::second_launch(const std::vector<std::string>& argv, const std::string& cwd) {

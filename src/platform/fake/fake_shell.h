@@ -103,12 +103,14 @@ class FakeShell : public Shell {
   Status spawn(const std::vector<std::string>& argv) override;
   bool has_mail_handler() override;
   std::optional<std::string> user_dir(UserDir which) override;
+  std::string ui_language() override;
 
   // --- set-up by a test ---
   void set_monitors(std::vector<Monitor> monitors);
   void set_cursor(std::optional<PointF> cursor);  // none: the position cannot be read
   void set_mail_handler(bool present);
   void set_user_dir(UserDir which, std::optional<std::string> path);
+  void set_ui_language(std::string language);  // "en_US" until set
   // Makes the named operation fail with this message from now on ("show_window", ...).
   void fail_next(std::string operation, std::string message);
 
@@ -119,6 +121,8 @@ class FakeShell : public Shell {
   void user_move(std::string_view label, Point physical);
   // The person chooses a tray menu item.
   void click_tray_item(const std::string& item_id);
+  // The person left-clicks the tray icon and the tray host reports it.
+  void activate_tray();
   void second_launch(const std::vector<std::string>& argv, const std::string& cwd);
   // A page calls a command. Returns the answer so far (an asynchronous command may
   // answer later: read it again through the returned pointer). Once answered it never
@@ -162,6 +166,7 @@ class FakeShell : public Shell {
   std::optional<PointF> cursor_;
   bool mail_handler_ = true;
   std::map<UserDir, std::optional<std::string>> user_dirs_;
+  std::string ui_language_ = "en_US";
   std::map<std::string, std::string, std::less<>> failures_;
   std::optional<Tray> tray_;
   std::optional<std::vector<std::string>> autostart_;

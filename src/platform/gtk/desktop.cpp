@@ -25,7 +25,7 @@ Result<std::string> own_executable() {
   char buf[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
   if (n <= 0) return err("cannot find the running program's path");
-  return std::string(buf, static_cast<size_t>(n));
+  return program_path_from_link(std::string(buf, static_cast<size_t>(n)));
 }
 
 }  // namespace
@@ -91,6 +91,12 @@ bool GtkShell::has_mail_handler() {
   if (!info) return false;
   g_object_unref(info);
   return true;
+}
+
+std::string GtkShell::ui_language() {
+  // The list the web views take their language from; its first entry is theirs.
+  const gchar* const* names = g_get_language_names();
+  return names && names[0] ? std::string(names[0]) : std::string();
 }
 
 std::optional<std::string> GtkShell::user_dir(UserDir which) {

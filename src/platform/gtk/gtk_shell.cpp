@@ -70,6 +70,11 @@ void GtkShell::start_views() {
 int GtkShell::run(int argc, char** argv, std::function<void()> on_ready) {
   // Wayland does not let a client place or raise its own windows.
   gdk_set_allowed_backends("x11");
+  // Windows carry the application id as their name and class (below), the name of the
+  // installed desktop entry and icon, so docks group them under it. The name must be
+  // set before GApplication takes argv[0] for it.
+  g_set_prgname(options_.app_id.c_str());
+  gtk_window_set_default_icon_name(options_.app_id.c_str());
   // The program draws no OpenGL: without this GDK loads the GL drivers at start to
   // choose its visuals, tens of megabytes kept all day.
   g_setenv("GDK_GL", "disable", TRUE);
@@ -80,6 +85,9 @@ int GtkShell::run(int argc, char** argv, std::function<void()> on_ready) {
                      auto* self = static_cast<GtkShell*>(self_ptr);
                      if (!self->started_) {
                        self->started_ = true;
+                       // GTK's initialisation sets the class to the capitalised name;
+                       // ours replaces it before any window exists.
+                       gdk_set_program_class(self->options_.app_id.c_str());
                        // Stay alive with every window hidden or closed.
                        g_application_hold(app);
                        if (self->on_ready_) self->on_ready_();

@@ -93,6 +93,7 @@ class GtkShell : public Shell {
   Status spawn(const std::vector<std::string>& argv) override;
   bool has_mail_handler() override;
   std::optional<std::string> user_dir(UserDir which) override;
+  std::string ui_language() override;
 
   // Runs fn on the main thread and returns its result.
   template <class F>
@@ -106,6 +107,9 @@ class GtkShell : public Shell {
   }
   // Queues fn on the main loop without waiting.
   static void post_to_main(std::function<void()> fn);
+  // A left click on the icon, from the tray host or the fallback icon: chooses the
+  // tray's activate item on the main loop.
+  void activate_tray_icon();
 
  private:
   void start_views();
@@ -131,6 +135,7 @@ class GtkShell : public Shell {
   std::function<void(const std::string&)> tray_handler_;
 
   AppIndicator* indicator_ = nullptr;
+  std::string tray_activate_id_;
   GtkWidget* tray_menu_ = nullptr;
   std::map<std::string, GtkWidget*, std::less<>> tray_items_;
 

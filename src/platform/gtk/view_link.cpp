@@ -79,7 +79,9 @@ void ViewLink::register_handlers() {
   peer_->on_notice("event", [this](const nlohmann::json& args) {
     const auto kind = channel::event_kind_from_name(text_of(args, "kind"));
     if (!kind) return;
-    WindowEvent ev{text_of(args, "label"), *kind, {text_int(args, "x"), text_int(args, "y")},
+    WindowEvent ev{text_of(args, "label"),
+                   *kind,
+                   {text_int(args, "x"), text_int(args, "y")},
                    {text_int(args, "width"), text_int(args, "height")}};
     {
       std::lock_guard lock(mu_);
@@ -216,13 +218,17 @@ void ViewLink::replan() {
   state.idle_for_ms = now_mono - idle_since_ms_;
   for (const auto& [label, m] : windows_) {
     std::optional<int64_t> due;
-    if (m.load_now) due = 0;
-    else if (m.expected_at) due = *m.expected_at - now_wall;
+    if (m.load_now)
+      due = 0;
+    else if (m.expected_at)
+      due = *m.expected_at - now_wall;
     if (due && (!state.due_in_ms || *due < *state.due_in_ms)) state.due_in_ms = due;
   }
   const channel::HostPlan plan = plan_host(options_.times, state);
-  if (plan.run && !running_) start_host();
-  else if (!plan.run && running_) stop_host();
+  if (plan.run && !running_)
+    start_host();
+  else if (!plan.run && running_)
+    stop_host();
   sync_windows();
 
   if (timer_) g_source_remove(timer_);
@@ -260,9 +266,9 @@ void ViewLink::start_host() {
   const gint target_fds[] = {kHostFd};
   GPid pid = 0;
   GError* error = nullptr;
-  const gboolean spawned = g_spawn_async_with_pipes_and_fds(
-      nullptr, argv.data(), nullptr, G_SPAWN_DO_NOT_REAP_CHILD, child_setup, &setup, -1, -1, -1, source_fds,
-      target_fds, 1, &pid, nullptr, nullptr, nullptr, &error);
+  const gboolean spawned =
+      g_spawn_async_with_pipes_and_fds(nullptr, argv.data(), nullptr, G_SPAWN_DO_NOT_REAP_CHILD, child_setup, &setup,
+                                       -1, -1, -1, source_fds, target_fds, 1, &pid, nullptr, nullptr, nullptr, &error);
   close(sv[1]);
   if (!spawned) {
     log_line(std::string("cannot start ") + options_.host_path + ": " + (error ? error->message : "unknown error"));
@@ -355,8 +361,10 @@ void ViewLink::on_readable() {
     const ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
     if (n > 0) {
       reader_.feed(std::string_view(buf, static_cast<size_t>(n)), [this](std::string_view line, bool too_long) {
-        if (too_long) peer_->refuse_too_long();
-        else peer_->receive(line);
+        if (too_long)
+          peer_->refuse_too_long();
+        else
+          peer_->receive(line);
       });
       continue;
     }
@@ -395,8 +403,10 @@ Status ViewLink::show_window(std::string_view label) {
     Model* m = find(label);
     if (!m) return err(not_found(label));
     m->visible = true;
-    if (m->in_host) send_op("show", {{"label", label}});
-    else if (running_) send_create(*m);
+    if (m->in_host)
+      send_op("show", {{"label", label}});
+    else if (running_)
+      send_create(*m);
   }
   request_replan();
   return {};
@@ -556,7 +566,8 @@ Status ViewLink::emit(std::string_view name, std::string_view payload_json, std:
     return {};
   }
   // Events need no answer: a notice, not a request.
-  peer_->notice("emit", {{"name", name}, {"payload", payload_json.empty() ? "null" : payload_json}, {"target", target}});
+  peer_->notice("emit",
+                {{"name", name}, {"payload", payload_json.empty() ? "null" : payload_json}, {"target", target}});
   return {};
 }
 

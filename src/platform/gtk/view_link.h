@@ -28,7 +28,7 @@
 namespace ilvane {
 
 struct ViewLinkOptions {
-  std::string host_path;  // the ilvane-view executable
+  std::string host_path;    // the ilvane-view executable
   bool automation = false;  // the host lets WebKitWebDriver in, and is kept running
   channel::HostTimes times;
   std::function<void(const WindowEvent&)> fire;

@@ -37,15 +37,16 @@ int32_t int_of(const nlohmann::json& args, const char* key) {
 }
 
 void answer(const std::shared_ptr<channel::Responder>& reply, const Status& done) {
-  if (done) reply->ok("null");
-  else reply->fail(done.error());
+  if (done)
+    reply->ok("null");
+  else
+    reply->fail(done.error());
 }
 
 }  // namespace
 
 ViewHost::ViewHost(ViewHostOptions options)
-    : options_(std::move(options)),
-      peer_([this](std::string line) { write_line(std::move(line)); }, log_line) {
+    : options_(std::move(options)), peer_([this](std::string line) { write_line(std::move(line)); }, log_line) {
   script_hashes_ = {bridge_script_hash()};
   register_operations();
 }
@@ -77,12 +78,13 @@ void ViewHost::init_web_context() {
 
 void ViewHost::run() {
   init_web_context();
-  g_unix_fd_add(options_.channel_fd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
-                [](gint, GIOCondition, gpointer self) -> gboolean {
-                  static_cast<ViewHost*>(self)->on_readable();
-                  return G_SOURCE_CONTINUE;
-                },
-                this);
+  g_unix_fd_add(
+      options_.channel_fd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
+      [](gint, GIOCondition, gpointer self) -> gboolean {
+        static_cast<ViewHost*>(self)->on_readable();
+        return G_SOURCE_CONTINUE;
+      },
+      this);
   gtk_main();
   _exit(0);
 }
@@ -93,8 +95,10 @@ void ViewHost::on_readable() {
     const ssize_t n = recv(options_.channel_fd, buf, sizeof buf, MSG_DONTWAIT);
     if (n > 0) {
       reader_.feed(std::string_view(buf, static_cast<size_t>(n)), [this](std::string_view line, bool too_long) {
-        if (too_long) peer_.refuse_too_long();
-        else peer_.receive(line);
+        if (too_long)
+          peer_.refuse_too_long();
+        else
+          peer_.receive(line);
       });
       continue;
     }

@@ -49,6 +49,9 @@ class ViewHost {
     WebKitUserContentManager* content = nullptr;
     Point last_position{INT32_MIN, INT32_MIN};
     Size last_size{-1, -1};
+    // A transparent window shown see-through (the screen is composited); otherwise
+    // it is opaque and its page draws a background of its own.
+    bool see_through = false;
   };
   Win* find(std::string_view label);
   Win* find_by_view(WebKitWebView* view);
@@ -60,6 +63,8 @@ class ViewHost {
   void ask_close(Win* win);
   void report_hidden(Win* win);
   void forget_window(Win* win);
+  // Brings a transparent window in line with whether the screen is composited now.
+  void follow_compositing(Win* win);
   void handle_script_message(Win* win, JSCValue* message, WebKitScriptMessageReply* reply);
   const std::vector<std::string>& script_hashes() const { return script_hashes_; }
 

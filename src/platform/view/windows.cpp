@@ -80,6 +80,21 @@ GdkRectangle outer_rect(GtkWidget* window) {
   return GdkRectangle{r.x * s, r.y * s, r.width * s, r.height * s};
 }
 
+// Only a compositing manager blends a window with what lies behind it; without one the
+// transparent parts of an alpha window come out black.
+bool can_see_through(GtkWidget* w) {
+  GdkScreen* screen = gtk_widget_get_screen(w);
+  return gdk_screen_is_composited(screen) && gdk_screen_get_rgba_visual(screen);
+}
+
+// The page learns whether its window shows through from the root attribute
+// "data-opaque"; without it, it draws a background of its own.
+void tell_page_opacity(ViewHost::Win* win) {
+  const char* script = win->see_through ? "document.documentElement.removeAttribute('data-opaque')"
+                                        : "document.documentElement.setAttribute('data-opaque', '')";
+  webkit_web_view_evaluate_javascript(win->view, script, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
 gboolean on_delete(GtkWidget*, GdkEvent*, gpointer win_ptr) {
   auto* win = static_cast<ViewHost::Win*>(win_ptr);
   // A window that may not be closed (the pop-up, the timer) is only hidden: a window
@@ -151,6 +166,7 @@ void ViewHost::forget_window(Win* win) {
   if (it != windows_.end() && it->second.get() == win) {
     // The view's signal handlers point at win: cut them before it goes.
     g_signal_handlers_disconnect_by_data(win->window, win);
+    g_signal_handlers_disconnect_by_data(gtk_widget_get_screen(win->window), win);
     g_signal_handlers_disconnect_by_data(win->view, win);
     g_signal_handlers_disconnect_by_data(win->content, win);
     g_object_unref(win->content);
@@ -248,11 +264,20 @@ Status ViewHost::create_window(const WindowDesc& desc) {
   if (desc.center) gtk_window_set_position(gw, GTK_WIN_POS_CENTER);
 
   if (desc.transparent) {
-    GdkScreen* screen = gtk_widget_get_screen(w);
-    if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen)) gtk_widget_set_visual(w, rgba);
-    gtk_widget_set_app_paintable(w, TRUE);
     const GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(win->view, &clear);
+    g_signal_connect(win->view, "load-changed",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer win_ptr) {
+                       if (event == WEBKIT_LOAD_FINISHED) tell_page_opacity(static_cast<Win*>(win_ptr));
+                     }),
+                     win.get());
+    follow_compositing(win.get());
+    // A compositing manager may start or stop while the program runs.
+    g_signal_connect(gtk_widget_get_screen(w), "composited-changed", G_CALLBACK(+[](GdkScreen*, gpointer win_ptr) {
+                       auto* self = static_cast<Win*>(win_ptr);
+                       self->shell->follow_compositing(self);
+                     }),
+                     win.get());
   } else if (desc.background) {
     const GdkRGBA bg{desc.background->r / 255.0, desc.background->g / 255.0, desc.background->b / 255.0,
                      desc.background->a / 255.0};
@@ -290,6 +315,27 @@ Status ViewHost::show_window(std::string_view label) {
     gtk_widget_show(win->window);
     report_geometry(win);
   });
+}
+
+void ViewHost::follow_compositing(Win* win) {
+  GtkWidget* w = win->window;
+  const bool see_through = can_see_through(w);
+  GdkScreen* screen = gtk_widget_get_screen(w);
+  GdkVisual* visual = see_through ? gdk_screen_get_rgba_visual(screen) : gdk_screen_get_system_visual(screen);
+  if (gtk_widget_get_visual(w) != visual) {
+    // A realized window keeps its visual: it is built again with the new one.
+    const bool shown = gtk_widget_get_visible(w);
+    if (gtk_widget_get_realized(w)) {
+      if (shown) gtk_widget_hide(w);
+      gtk_widget_unrealize(w);
+    }
+    gtk_widget_set_visual(w, visual);
+    if (shown) gtk_widget_show(w);
+  }
+  gtk_widget_set_app_paintable(w, see_through);
+  const bool changed = win->see_through != see_through;
+  win->see_through = see_through;
+  if (changed) tell_page_opacity(win);
 }
 
 Status ViewHost::hide_window(std::string_view label) { GTK_WINDOW_OP(gtk_widget_hide(win->window)); }

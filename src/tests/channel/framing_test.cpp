@@ -22,8 +22,10 @@ Read read_in_pieces(LineReader& reader, const std::vector<std::string>& pieces) 
   Read out;
   for (const auto& p : pieces)
     reader.feed(p, [&](std::string_view line, bool too_long) {
-      if (too_long) ++out.too_long;
-      else out.lines.emplace_back(line);
+      if (too_long)
+        ++out.too_long;
+      else
+        out.lines.emplace_back(line);
     });
   return out;
 }
@@ -189,8 +191,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"no_op", R"({"id":9,"args":{}})", R"({"id":9,"ok":false,"error":"a request needs an op"})"},
         BadLine{"cut_in_the_middle", R"({"id":10,"op":"ec)", ""}, BadLine{"not_json", "hello", ""},
         BadLine{"an_array", "[1,2]", ""}, BadLine{"id_not_a_number", R"({"id":"x","op":"echo"})", ""},
-        BadLine{"nested_too_deep", R"({"id":11,"op":"echo","args":{"a":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}})",
-                ""},
+        BadLine{
+            "nested_too_deep",
+            R"({"id":11,"op":"echo","args":{"a":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}})",
+            ""},
         BadLine{"notice_with_bad_args", R"({"op":"ping","args":"x"})", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -217,9 +221,8 @@ TEST_F(PeerTest, RepliesNobodyAskedForAreRefused) {
 TEST_F(PeerTest, APeerThatGoesAwayFailsEveryOpenRequest) {
   auto a = std::make_shared<std::vector<std::string>>();
   for (int i = 0; i < 3; ++i)
-    program.request("later", nlohmann::json::object(), [a](bool ok, std::string text) {
-      a->push_back((ok ? "ok " : "failed ") + text);
-    });
+    program.request("later", nlohmann::json::object(),
+                    [a](bool ok, std::string text) { a->push_back((ok ? "ok " : "failed ") + text); });
   program.fail_pending("the view host stopped");
   EXPECT_EQ(*a, std::vector<std::string>(3, "failed the view host stopped"));
   EXPECT_EQ(program.pending(), 0u);

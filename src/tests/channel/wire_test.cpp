@@ -50,14 +50,14 @@ TEST(Wire, ADescriptionArrivesAsSent) {
   EXPECT_EQ(b.min_width, d.min_width);
   EXPECT_EQ(b.min_height, d.min_height);
   EXPECT_EQ(b.background, d.background);
-  const bool flags[] = {b.center,        b.visible,        b.decorations, b.shadow,    b.transparent,  b.resizable,
-                        b.maximizable,   b.minimizable,    b.closable,    b.always_on_top, b.all_workspaces,
-                        b.skip_taskbar,  b.focus,          b.focusable,   b.zoom_hotkeys,  b.file_drop,
-                        b.background_throttling};
-  const bool sent[] = {d.center,        d.visible,        d.decorations, d.shadow,    d.transparent,  d.resizable,
-                       d.maximizable,   d.minimizable,    d.closable,    d.always_on_top, d.all_workspaces,
-                       d.skip_taskbar,  d.focus,          d.focusable,   d.zoom_hotkeys,  d.file_drop,
-                       d.background_throttling};
+  const bool flags[] = {
+      b.center,      b.visible,     b.decorations,  b.shadow,        b.transparent,          b.resizable,
+      b.maximizable, b.minimizable, b.closable,     b.always_on_top, b.all_workspaces,       b.skip_taskbar,
+      b.focus,       b.focusable,   b.zoom_hotkeys, b.file_drop,     b.background_throttling};
+  const bool sent[] = {
+      d.center,      d.visible,     d.decorations,  d.shadow,        d.transparent,          d.resizable,
+      d.maximizable, d.minimizable, d.closable,     d.always_on_top, d.all_workspaces,       d.skip_taskbar,
+      d.focus,       d.focusable,   d.zoom_hotkeys, d.file_drop,     d.background_throttling};
   for (size_t i = 0; i < std::size(flags); ++i) EXPECT_EQ(flags[i], sent[i]) << "flag " << i;
 
   // Defaults stay defaults: an absent optional stays absent.

@@ -42,5 +42,15 @@ TEST_F(BackupDriver, ExportImportClearAndResetAnswer) {
   EXPECT_EQ(ok("reset_all")["welcomeShown"], true);
 }
 
+// The driver registers the usage hooks as the program's start-up does, so consenting
+// writes the usage state and a reset deletes it.
+TEST_F(BackupDriver, UsageStateFollowsConsentAndResetAll) {
+  const std::filesystem::path state = dir.path() / "usage.json";
+  ok("update_settings", {{"settings", {{"usageChoice", "on"}}}});
+  EXPECT_TRUE(std::filesystem::exists(state));
+  EXPECT_EQ(ok("reset_all")["usageChoice"], "unset");
+  EXPECT_FALSE(std::filesystem::exists(state));
+}
+
 }  // namespace
 }  // namespace ilvane::testing

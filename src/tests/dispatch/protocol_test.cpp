@@ -87,6 +87,18 @@ TEST_F(DriverTest, ClockSettingsWhoseMillisecondsOverflowAreRefused) {
   EXPECT_TRUE(drv->jump(9223372036854774.0).ok());
 }
 
+// Each value fits in 64-bit milliseconds though its distance from the clock's time does
+// not: taken, without the clock arithmetic wrapping (the sanitizer build stops on that).
+TEST_F(DriverTest, ClockSettingsFarFromTheCurrentTimeAreTaken) {
+  for (const char* line :
+       {R"({"clock":-9223372036854000})", R"({"jump":-9223372036854000})", R"({"clock":1767258900})",
+        R"({"clock":9223372036854000})", R"({"jump":-9223372036854})", R"({"clock":9223372036854})"}) {
+    auto r = drv->send(line);
+    EXPECT_TRUE(r.ok()) << line << ": " << r.reply.dump();
+  }
+  EXPECT_TRUE(drv->cmd("list_categories").ok());
+}
+
 TEST_F(DriverTest, RepliesAreUtf8WhateverBytesTheRequestHeld) {
   for (const std::string& line :
        {std::string("\xFF"), std::string("{\"cmd\":\"\xFF\"}"), std::string("{\"clock\":\xC3(}")}) {

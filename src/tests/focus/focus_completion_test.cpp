@@ -99,6 +99,17 @@ TEST_F(FocusCompletion, SessionRowEndsAtTheCompletionNotAtThePlannedEnd) {
   EXPECT_EQ(events_named("kivra://data-changed"), 1u);
 }
 
+TEST_F(FocusCompletion, ASessionRowThatCannotBeWrittenIsLoggedAndTheTimerGoesOn) {
+  exec("CREATE TRIGGER refuse BEFORE INSERT ON focus_sessions BEGIN SELECT RAISE(ABORT, 'disk says no'); END;");
+  start_focus_phase(*app, "focus", 1);
+  clock.advance(60000);
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(complete_due_focus_phase(*app));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[kivra] focus session: disk says no\n");
+  EXPECT_TRUE(sessions().empty());
+  EXPECT_EQ(stored().nextPhase, "short_break");
+}
+
 TEST_F(FocusCompletion, BreakEndsWithoutAFocusFinishedEvent) {
   start_focus_phase(*app, "long_break", 3);
   clock.advance(3 * 60000);

@@ -33,8 +33,9 @@ def first_start_and_handover():
         # The pause items change the pause and the label.
         if items:
             click(path, items["Pause reminders for 1 hour"])
-            check(wait_for(lambda: any(k.startswith("Resume reminders (paused until ") for k in menu_items(path))),
-                  "the pause item pauses and its label follows")
+            paused = re.compile(r"Resume reminders \(paused until (1[0-2]|[1-9]):[0-5]\d [AP]M\)$")
+            check(wait_for(lambda: any(paused.match(k) for k in menu_items(path))),
+                  f"the pause item pauses and its label follows, with an en-US time ({list(menu_items(path))})")
             resumed = [i for k, i in menu_items(path).items() if k.startswith("Resume reminders")]
             if resumed:
                 click(path, resumed[0])
@@ -81,6 +82,11 @@ def minimized_starts():
                                 capture_output=True, text=True).stdout.strip()
         check(stored == "true", f"the startMinimized row reads true (got {stored!r})")
         check(not main_window_viewable(), "startMinimized keeps the main window hidden")
+        # The tray host's left click on the icon (StatusNotifierItem.Activate) opens it.
+        item = menu_path()[: -len("/Menu")]
+        answered = bus("--object-path", item, "--method", "org.kde.StatusNotifierItem.Activate", "--", "10", "10")
+        check(answered is not None, "the tray icon answers Activate")
+        check(wait_for(main_window_viewable), "a left click on the tray icon shows the main window")
         check(stop(proc) == 0, "SIGTERM ends with status 0 again")
     finally:
         home.cleanup()

@@ -45,6 +45,10 @@ class Home:
             os.makedirs(path, mode=0o700, exist_ok=True)
             self.env[k] = path
         self.data = os.path.join(self.root, "data", "app.ilvane.reminders")
+        # A desktop without a language: times are written as the pages write them then (en-US).
+        for k in ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_TIME"):
+            self.env.pop(k, None)
+        self.env["LANG"] = "C.UTF-8"
 
     def file(self, name):
         return os.path.join(self.data, name)

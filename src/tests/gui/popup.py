@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """The pop-up of the real program: a preview card appears in the pop-up window with its
-title, the page reports the stack's height (the window is shown at that height), and
+title, the page reports the stack's height (the window is shown at that height), the
+window shows no black around the card on a screen without a compositing manager, and
 Done takes the card away and hides the window."""
 import os
+import re
+import subprocess
 import sys
 import tempfile
 import time
@@ -17,6 +20,19 @@ env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=f"{home}/config", XDG_DATA_HOM
            XDG_CACHE_HOME=f"{home}/cache", XDG_RUNTIME_DIR=f"{home}/run")
 os.makedirs(f"{home}/run", mode=0o700)
 driver = WebDriver(env)
+
+
+def window_pixel(title, x, y):
+    """The colour (r, g, b) at (x, y) of the shown window with this title, or None."""
+    tree = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
+    for wid in re.findall(r'(0x[0-9a-f]+) "' + re.escape(title) + '"', tree):
+        if "IsViewable" not in subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True).stdout:
+            continue
+        shot = subprocess.run(["import", "-window", wid, "-crop", f"1x1+{x}+{y}", "-depth", "8", "txt:-"],
+                              capture_output=True, text=True).stdout
+        m = re.search(r"\((\d+),(\d+),(\d+)", shot.splitlines()[-1] if shot else "")
+        return tuple(int(v) for v in m.groups()) if m else None
+    return None
 
 
 def poll(read, until, timeout=10.0):
@@ -70,6 +86,14 @@ try:
 
         # A card still sliding in is not where a click would land yet.
         poll(page_state, lambda s: s["settled"])
+
+        # The test's X server has no compositing manager: the window cannot show through,
+        # so the page is told to draw its own background and no corner comes out black.
+        opaque = driver.request("POST", S + "/execute/sync", {
+            "script": "return document.documentElement.hasAttribute('data-opaque')", "args": []})
+        check(opaque is True, f"without a compositor the page is told its window is opaque ({opaque})")
+        corner = poll(lambda: window_pixel("Ilvane reminder", 3, 3), lambda p: p is not None and sum(p) > 90)
+        check(corner is not None and sum(corner) > 90, f"the pop-up's corner outside the card is not black ({corner})")
         done = driver.request("POST", S + "/element", {"using": "css selector", "value": ".ncard-primary"})
         element = next(iter(done.values()))
         driver.request("POST", S + f"/element/{element}/click", {})

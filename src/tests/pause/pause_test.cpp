@@ -51,7 +51,7 @@ TEST_F(PauseOps, MinutesPauseStoresAnnouncesAndRelabels) {
   EXPECT_EQ(events[0].target, "");
   EXPECT_EQ(events[1].name, "kivra://data-changed");
   // 2026-03-04 00:00 local.
-  EXPECT_EQ(shell.tray_item_label("pause"), "Resume reminders (paused until 00:00)");
+  EXPECT_EQ(shell.tray_item_label("pause"), "Resume reminders (paused until 12:00 AM)");
 
   ASSERT_TRUE(apply_pause(*app, "resume").ok());
   EXPECT_EQ(memory().pausedUntil, std::nullopt);
@@ -114,7 +114,7 @@ TEST_F(PauseOps, TomorrowThroughApplyPause) {
   st->settings.lock()->workingStart = "07:15";
   ASSERT_TRUE(apply_pause(*app, "tomorrow").ok());
   EXPECT_EQ(stored().pausedUntil, 1'772'611'200 - 105 * 60);  // Wed 07:15
-  EXPECT_EQ(shell.tray_item_label("pause"), "Resume reminders (paused until 07:15)");
+  EXPECT_EQ(shell.tray_item_label("pause"), "Resume reminders (paused until 7:15 AM)");
 }
 
 TEST_F(PauseOps, HourToggle) {
@@ -135,7 +135,7 @@ TEST_F(PauseOps, HourToggle) {
   st->settings.lock()->pausedUntil = kNow - 5;
   ASSERT_TRUE(toggle_pause_for_hour(*app).ok());
   EXPECT_EQ(memory().pausedUntil, kNow + 3600);
-  EXPECT_EQ(shell.tray_item_label("pause"), "Resume reminders (paused until 00:30)");
+  EXPECT_EQ(shell.tray_item_label("pause"), "Resume reminders (paused until 12:30 AM)");
 }
 
 TEST_F(PauseOps, FailedSaveLeavesEverythingAsItWas) {
@@ -153,16 +153,17 @@ TEST_F(PauseOps, FailedSaveLeavesEverythingAsItWas) {
   EXPECT_EQ(memory().pausedUntil, kNow + 1800);
   EXPECT_EQ(stored().pausedUntil, kNow + 1800);
   EXPECT_TRUE(shell.events().empty());
-  EXPECT_EQ(shell.tray_item_label("pause"), "Resume reminders (paused until 00:00)");
+  EXPECT_EQ(shell.tray_item_label("pause"), "Resume reminders (paused until 12:00 AM)");
 }
 
 TEST(PauseLabel, Texts) {
   testing::ScopedTz tz("Europe/Berlin");
   const int64_t at_1405 = 1'772'629'500;  // 2026-03-04 14:05 local
-  EXPECT_EQ(pause_label_for(at_1405, at_1405 - 600), "Resume reminders (paused until 14:05)");
-  EXPECT_EQ(pause_label_for(at_1405, at_1405), "Pause reminders for 1 hour");
-  EXPECT_EQ(pause_label_for(std::nullopt, at_1405), "Pause reminders for 1 hour");
-  EXPECT_EQ(pause_label_for(INT64_MAX, at_1405), "Resume reminders (paused until )");
+  EXPECT_EQ(pause_label_for(at_1405, at_1405 - 600, "en_US.UTF-8"), "Resume reminders (paused until 2:05 PM)");
+  EXPECT_EQ(pause_label_for(at_1405, at_1405 - 600, "de_DE.UTF-8"), "Resume reminders (paused until 14:05)");
+  EXPECT_EQ(pause_label_for(at_1405, at_1405, "en_US"), "Pause reminders for 1 hour");
+  EXPECT_EQ(pause_label_for(std::nullopt, at_1405, "en_US"), "Pause reminders for 1 hour");
+  EXPECT_EQ(pause_label_for(INT64_MAX, at_1405, "en_US"), "Resume reminders (paused until )");
 }
 
 }  // namespace

@@ -29,5 +29,11 @@ TEST(DesktopEntry, AutostartEntryHasOneLinePerKey) {
             "Exec=\"/usr/bin/ilvane\" \"--minimized\"\nTerminal=false\nX-GNOME-Autostart-enabled=true\n");
 }
 
+TEST(DesktopEntry, ProgramPathSurvivesAnUpgradeUnderTheRunningProgram) {
+  EXPECT_EQ(program_path_from_link("/usr/bin/ilvane"), "/usr/bin/ilvane");
+  EXPECT_EQ(program_path_from_link("/usr/bin/ilvane (deleted)"), "/usr/bin/ilvane");
+  EXPECT_EQ(program_path_from_link("/home/a (deleted)/bin/ilvane"), "/home/a (deleted)/bin/ilvane");
+}
+
 }  // namespace
 }  // namespace ilvane

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,53 @@ TEST(FakeClock, SetWallMovesBothClocksButJumpOnlyTheWallClock) {
   clock.set_wall(50.0);  // back in time: the monotonic clock stays
   EXPECT_EQ(clock.monotonic_millis(), mono + 5000);
   EXPECT_EQ(clock.now_seconds(), 50);
+}
+
+// Each setting fits in 64-bit milliseconds, but its distance from the time before it
+// may not: the clocks must land where they were told (or stop at the end of the range)
+// and the monotonic clock must never run backward.
+TEST(FakeClock, SettingsFarFromTheCurrentTimeNeitherWrapNorRunTimeBackward) {
+  struct Step {
+    enum { Clock, Jump } op;
+    double seconds;
+  };
+  const std::vector<std::vector<Step>> cases = {
+      {{Step::Clock, -9223372036854000.0}},
+      {{Step::Jump, -9223372036854000.0}, {Step::Clock, 1767258900.0}},
+      {{Step::Clock, 9223372036854000.0}},
+      {{Step::Clock, 9223372036854000.0}, {Step::Jump, -9223372036854.0}, {Step::Clock, 9223372036854.0}},
+      {{Step::Clock, 9223372036854000.0}, {Step::Clock, 9223372036854.0}, {Step::Clock, 9223372036854775.0}},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE("case " + std::to_string(i));
+    FakeClock clock(1767258900.0);
+    int runs = 0;
+    clock.run_after(milliseconds(1), [&] { ++runs; });
+    for (const Step& step : cases[i]) {
+      const int64_t wall_before = clock.wall_millis();
+      const int64_t mono_before = clock.monotonic_millis();
+      const auto target = static_cast<int64_t>(step.seconds * 1000.0);
+      if (step.op == Step::Clock) {
+        clock.set_wall(step.seconds);
+      } else {
+        clock.jump(step.seconds);
+      }
+      EXPECT_EQ(clock.wall_millis(), target);
+      EXPECT_GE(clock.monotonic_millis(), mono_before);
+      if (step.op == Step::Clock && target > wall_before) {
+        EXPECT_GT(clock.monotonic_millis(), mono_before) << "time passed forward";
+        EXPECT_EQ(runs, 1);
+      } else {
+        EXPECT_EQ(clock.monotonic_millis(), mono_before);
+      }
+    }
+    // Tasks scheduled at the end of the range still come due without wrapping.
+    bool late = false;
+    clock.run_after(milliseconds(1000), [&] { late = true; });
+    clock.advance(std::numeric_limits<int64_t>::max());
+    EXPECT_TRUE(late);
+    EXPECT_EQ(clock.monotonic_millis(), std::numeric_limits<int64_t>::max());
+  }
 }
 
 }  // namespace

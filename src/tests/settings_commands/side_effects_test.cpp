@@ -148,7 +148,7 @@ TEST_F(SettingsFixture, AVisiblePopupIsPlacedAgainForANewCorner) {
 
 TEST_F(SettingsFixture, APauseSentWithTheSettingsRelabelsTheTrayItem) {
   update_ok({{"pausedUntil", clock.now_seconds() + 1800}});
-  EXPECT_EQ(shell.tray_item_label("pause"), "Resume reminders (paused until 12:30)");
+  EXPECT_EQ(shell.tray_item_label("pause"), "Resume reminders (paused until 12:30 PM)");
   update_ok({{"pausedUntil", nullptr}});
   EXPECT_EQ(shell.tray_item_label("pause"), std::string(kPauseLabel));
 }

@@ -84,9 +84,13 @@ TEST_F(ShellFixture, PauseItemsChangeThePauseAndTheLabel) {
   EXPECT_GT(*settings_snapshot(*st).pausedUntil, 1'772'577'000 + 120 * 60);
 }
 
-TEST_F(ShellFixture, OpenShowsTheMainWindowAndQuitExitsWithZero) {
+TEST_F(ShellFixture, OpenAndALeftClickShowTheMainWindowAndQuitExitsWithZero) {
   shell.user_close(kMainWindow);
   shell.click_tray_item("open");
+  ASSERT_TRUE(shell.window(kMainWindow));
+  EXPECT_TRUE(shell.window(kMainWindow)->visible);
+  shell.user_close(kMainWindow);
+  shell.activate_tray();
   ASSERT_TRUE(shell.window(kMainWindow));
   EXPECT_TRUE(shell.window(kMainWindow)->visible);
   EXPECT_FALSE(shell.exit_code());

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <optional>
 
 #include "update/status.h"
 #include "update_fixture.h"
@@ -102,6 +105,60 @@ TEST_F(UpdateTest, AFolderThisUserCannotWriteTurnsUpdatesOff) {
   ::chmod((dir.path() / "bin").c_str(), 0755);
   ::chmod(exe.c_str(), 0555);
   EXPECT_FALSE(updater_config(setup()));
+}
+
+// Root may write anywhere, so a root test looks at a system executable as another
+// user would. access() tests the real user, hence setresuid; the saved id brings root back.
+class AsUnprivilegedUser {
+ public:
+  AsUnprivilegedUser() {
+    if (::geteuid() == 0) dropped_ = ::setresuid(65534, 65534, 0) == 0;
+  }
+  ~AsUnprivilegedUser() {
+    if (dropped_) EXPECT_EQ(::setresuid(0, 0, 0), 0);
+  }
+  bool ok() const { return ::geteuid() != 0; }
+
+ private:
+  bool dropped_ = false;
+};
+
+TEST_F(UpdateTest, AnExecutableOnlyThePackageManagerMayReplaceSaysSo) {
+  const std::string complete = setup().updater_json;
+  const std::string placeholder = R"({"endpoints":["https://r.test/latest.json"],"pubkey":"REPLACE"})";
+  const std::filesystem::path system_exe = "/bin/sh";  // installed by a package, this user cannot replace it
+  struct Case {
+    const char* what;
+    std::string updater_json;
+    std::filesystem::path executable;
+    std::optional<std::string> error;
+  };
+  const Case cases[] = {
+      {"configured, system executable", complete, system_exe, std::string(kUpdatedBySystem)},
+      {"placeholders, system executable", placeholder, system_exe, std::string(kUpdatedBySystem)},
+      {"placeholders, own executable", placeholder, exe, std::nullopt},
+      {"configured, executable gone", complete, dir.path() / "bin" / "gone", std::nullopt},
+  };
+  serve_manifest("1.2.0");
+  for (const auto& c : cases) {
+    st->services.updates.reset();
+    UpdateSetup s = setup();
+    s.updater_json = c.updater_json;
+    s.executable = c.executable;
+    {
+      std::optional<AsUnprivilegedUser> user;
+      if (c.executable == system_exe) {
+        user.emplace();
+        if (!user->ok()) GTEST_SKIP() << "cannot act as another user here";
+      }
+      init_updates(app(), s);
+    }
+    // A requested check finds nothing to do and leaves the sentence in place.
+    EXPECT_EQ(call_async("update_check").value, update_status_json(UpdateStatus{"off", "1.1.0", {}, {}, {}, c.error}))
+        << c.what;
+  }
+  EXPECT_TRUE(http->requests().empty());
+  EXPECT_TRUE(update_events().empty());
 }
 
 TEST_F(UpdateTest, OffIsFinalAndTheFirstRegistrationStays) {

@@ -83,12 +83,14 @@ export interface Commands {
 export type CommandName = keyof Commands;
 export type ArgsOf<C extends CommandName> = Commands[C][0];
 export type ReplyOf<C extends CommandName> = Commands[C][1];
+// A command's arguments as a call takes them: optional when the command needs none.
+export type CommandArgs<C extends CommandName> = None extends ArgsOf<C> ? [ArgsOf<C>?] : [ArgsOf<C>];
 
 // Resolves with the decoded reply or rejects with the program's error text (an Error
 // whose message is that text).
 export function invoke<C extends CommandName>(
   command: C,
-  ...args: None extends ArgsOf<C> ? [ArgsOf<C>?] : [ArgsOf<C>]
+  ...args: CommandArgs<C>
 ): Promise<ReplyOf<C>> {
   return window.ilvane.invoke<ReplyOf<C>>(command, (args[0] ?? {}) as Record<string, unknown>);
 }

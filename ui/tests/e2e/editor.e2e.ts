@@ -1,6 +1,6 @@
 import type { Locator } from "playwright-core";
 import { describe, expect, it } from "vitest";
-import type { Category, Reminder, ReminderInput } from "../../src/shared/records";
+import type { Reminder, ReminderInput } from "../../src/shared/records";
 import { fromReminder } from "../../src/main/editor/form";
 import { exposeStore } from "./support/main-store";
 import { type Session, useBrowser } from "./support/harness";
@@ -15,7 +15,7 @@ async function ready(s: Session) {
 
 // Opens the editor as a screen does, with a stored reminder and the request's flags.
 async function openWith(s: Session, request: { reminderId?: number; reuse?: boolean; categoryId?: number }) {
-  const reminders = await s.command<Reminder[]>("list_reminders");
+  const reminders = await s.command("list_reminders");
   const reminder = reminders.find((r) => r.id === request.reminderId);
   await s.page.evaluate(
     ([reminder, reuse, categoryId]) => {
@@ -31,7 +31,7 @@ const status = (s: Session, text: string) => s.page.getByRole("status").filter({
 const pressed = (l: Locator) => l.getAttribute("aria-pressed");
 
 async function saveDaily(s: Session, input: Partial<ReminderInput>): Promise<Reminder> {
-  return s.command<Reminder>("save_reminder", {
+  return s.command("save_reminder", {
     input: { title: "Evening tea", recurrenceType: "daily", scheduledTimes: ["23:00"], ...input },
   });
 }
@@ -50,7 +50,6 @@ describe("reminder editor", () => {
     const d = dialog(s, "New reminder");
     await d.waitFor();
     expect(await s.page.evaluate(() => document.activeElement?.id)).toBe("ed-title");
-    await s.page.waitForTimeout(350);
     await s.shot("editor-new");
     await s.theme("dark");
     await s.shot("editor-new");
@@ -69,7 +68,7 @@ describe("reminder editor", () => {
     await status(s, "“Drink tea” is all set").waitFor();
     await d.waitFor({ state: "detached" });
     const sent = s.calls("save_reminder")[0].args.input as ReminderInput;
-    const cats = await s.command<Category[]>("list_categories");
+    const cats = await s.command("list_categories");
     expect(sent).toMatchObject({
       id: null,
       title: "Drink tea",
@@ -83,7 +82,7 @@ describe("reminder editor", () => {
       enabled: true,
       ringInQuiet: false,
     });
-    const stored = (await s.command<Reminder[]>("list_reminders")).find((r) => r.title === "Drink tea")!;
+    const stored = (await s.command("list_reminders")).find((r) => r.title === "Drink tea")!;
     expect(ownFields(stored)).toEqual(ownFields(sent));
     // The page read the lists again after saving.
     await expect.poll(() => s.calls("list_reminders").length).toBeGreaterThan(1);
@@ -94,7 +93,7 @@ describe("reminder editor", () => {
     const s = await e2e.open("main", {
       colorScheme: "light",
       before: async (s) => {
-        const settings = await s.command<Record<string, unknown>>("get_settings");
+        const settings = await s.command("get_settings");
         await s.command("update_settings", { settings: { ...settings, quietEnabled: true, quietStart: "22:00", quietEnd: "07:00" } });
         saved = await saveDaily(s, { description: "Chamomile." });
       },
@@ -105,7 +104,6 @@ describe("reminder editor", () => {
     await d.waitFor();
     const note = d.getByRole("note");
     expect(await note.innerText()).toContain("11:00 PM is in your quiet hours (10:00 PM to 7:00 AM). It won't ring then.");
-    await s.page.waitForTimeout(350);
     await s.shot("editor-edit-quiet");
     await s.theme("dark");
     await s.shot("editor-edit-quiet");
@@ -120,7 +118,7 @@ describe("reminder editor", () => {
     await d.getByLabel("What should Ilvane remind you about?").fill("Morning tea");
     await d.getByRole("button", { name: "Save" }).click();
     await status(s, "Saved").waitFor();
-    const stored = (await s.command<Reminder[]>("list_reminders")).find((r) => r.id === saved.id)!;
+    const stored = (await s.command("list_reminders")).find((r) => r.id === saved.id)!;
     expect(stored).toMatchObject({ title: "Morning tea", scheduledTimes: ["07:00"], ringInQuiet: false, description: "Chamomile." });
   });
 
@@ -128,7 +126,7 @@ describe("reminder editor", () => {
     let saved!: Reminder;
     const s = await e2e.open("main", {
       before: async (s) => {
-        const settings = await s.command<Record<string, unknown>>("get_settings");
+        const settings = await s.command("get_settings");
         await s.command("update_settings", { settings: { ...settings, quietEnabled: true } });
         saved = await saveDaily(s, {});
       },
@@ -143,7 +141,7 @@ describe("reminder editor", () => {
     await d.getByRole("button", { name: "Ring Anyway" }).click();
     await d.getByRole("button", { name: "Save" }).click();
     await s.page.getByRole("status").filter({ hasText: /^Saved$/ }).waitFor();
-    expect((await s.command<Reminder[]>("list_reminders")).find((r) => r.id === saved.id)!.ringInQuiet).toBe(true);
+    expect((await s.command("list_reminders")).find((r) => r.id === saved.id)!.ringInQuiet).toBe(true);
   });
 
   it("deletes a reminder and Undo brings it back as a new one", async () => {
@@ -158,11 +156,11 @@ describe("reminder editor", () => {
     await dialog(s, "Edit reminder").getByRole("button", { name: "Delete" }).click();
     const toast = status(s, "Deleted “Water the plants”");
     await toast.waitFor();
-    expect((await s.command<Reminder[]>("list_reminders")).some((r) => r.id === saved.id)).toBe(false);
+    expect((await s.command("list_reminders")).some((r) => r.id === saved.id)).toBe(false);
     await toast.getByRole("button", { name: "Undo" }).click();
     await toast.waitFor({ state: "detached" });
-    await expect.poll(async () => (await s.command<Reminder[]>("list_reminders")).filter((r) => r.title === "Water the plants").length).toBe(1);
-    const back = (await s.command<Reminder[]>("list_reminders")).find((r) => r.title === "Water the plants")!;
+    await expect.poll(async () => (await s.command("list_reminders")).filter((r) => r.title === "Water the plants").length).toBe(1);
+    const back = (await s.command("list_reminders")).find((r) => r.title === "Water the plants")!;
     expect(s.calls("save_reminder").at(-1)!.args.input).toMatchObject({ id: null, title: "Water the plants" });
     expect(ownFields(back)).toEqual(ownFields(saved));
   });
@@ -182,7 +180,7 @@ describe("reminder editor", () => {
     expect(await d.locator(".ed-summary-line").innerText()).toBe("Once · Thu, Dec 17 · 9:30 AM");
     await d.getByRole("button", { name: "Save" }).click();
     await status(s, "“Pay rent” is back on").waitFor();
-    expect((await s.command<Reminder[]>("list_reminders")).find((r) => r.id === saved.id)).toMatchObject({
+    expect((await s.command("list_reminders")).find((r) => r.id === saved.id)).toMatchObject({
       scheduledDate: "2026-12-17",
       scheduledTimes: ["09:30"],
       enabled: true,
@@ -228,7 +226,7 @@ describe("reminder editor", () => {
     expect(await d.locator(".ed-next").innerText()).toBe("Not scheduled in the next week");
     await add.click();
     await status(s, "“Post the letter” is all set").waitFor();
-    expect((await s.command<Reminder[]>("list_reminders")).find((r) => r.title === "Post the letter")).toMatchObject({
+    expect((await s.command("list_reminders")).find((r) => r.title === "Post the letter")).toMatchObject({
       recurrenceType: "once",
       scheduledDate: "2026-12-25",
       scheduledTimes: ["08:00"],
@@ -298,7 +296,7 @@ describe("reminder editor", () => {
   it("opens Ctrl+N on the Reminders screen filtered to a type with that type", async () => {
     const s = await e2e.open("main");
     await ready(s);
-    const hydration = (await s.command<Category[]>("list_categories")).find((c) => c.name === "Hydration")!;
+    const hydration = (await s.command("list_categories")).find((c) => c.name === "Hydration")!;
     await s.page.keyboard.press("Control+2");
     await s.page.evaluate((id) => (window as unknown as { __store: { setTypeFilter(id: number): void } }).__store.setTypeFilter(id), hydration.id);
     await s.page.keyboard.press("Control+n");

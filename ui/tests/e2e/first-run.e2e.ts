@@ -4,8 +4,7 @@ import { exposeStore } from "./support/main-store";
 
 const e2e = useBrowser();
 
-type Settings = Record<string, unknown>;
-const settings = (s: Session) => s.command<Settings>("get_settings");
+const settings = (s: Session) => s.command("get_settings");
 const tourKey = (s: Session) => s.page.evaluate(() => localStorage.getItem("ilvane-tour"));
 const hash = (s: Session) => new URL(s.page.url()).hash;
 
@@ -46,7 +45,7 @@ describe("first start", () => {
     expect(await consent.getByRole("button", { name: "Close" }).count()).toBe(0);
     await s.page.keyboard.press("Escape");
     await s.page.mouse.click(12, 700);
-    await s.page.waitForTimeout(300);
+    await s.idle(300);
     expect(await consent.isVisible()).toBe(true);
     expect((await settings(s)).usageChoice).toBe("unset");
     await s.shot("consent");
@@ -56,7 +55,7 @@ describe("first start", () => {
     const tour = s.page.getByRole("dialog", { name: "Ilvane tour" });
     const answered = Date.now();
     await consent.getByRole("button", { name: "Don’t Allow" }).click();
-    await tour.waitFor({ timeout: 3000 });
+    await tour.waitFor();
     expect(Date.now() - answered).toBeGreaterThanOrEqual(700);
     expect((await settings(s)).usageChoice).toBe("off");
     expect(await tour.getByText("Step 1 of 6").count()).toBe(1);
@@ -132,7 +131,7 @@ describe("the tour", () => {
     // A reload does not bring it back.
     await s.page.reload();
     await s.page.locator("header.top-bar").waitFor();
-    await s.page.waitForTimeout(1000);
+    await s.idle(1000);
     expect(await tour.count()).toBe(0);
   });
 
@@ -178,7 +177,7 @@ describe("the tour", () => {
     const tour = s.page.getByRole("dialog", { name: "Ilvane tour" });
     await tour.waitFor();
     const card = tour.locator(".fr-tour-card");
-    await expect.poll(() => card.getAttribute("class"), { timeout: 5000 }).toContain("side-middle");
+    await expect.poll(() => card.getAttribute("class")).toContain("side-middle");
     expect(await tour.locator(".fr-tour-ring.point").count()).toBe(1);
     expect(await card.locator(".fr-tour-arrow").count()).toBe(0);
     const box = (await card.boundingBox())!;
@@ -270,7 +269,7 @@ describe("the setup wizard", () => {
     const enabled = s.calls("set_reminder_enabled").map((c) => c.args);
     expect(enabled).toHaveLength(2);
     expect(enabled.every((a) => a.enabled === true)).toBe(true);
-    const list = await s.command<{ title: string; enabled: boolean }[]>("list_reminders");
+    const list = await s.command("list_reminders");
     expect(list.filter((r) => r.enabled).map((r) => r.title).sort()).toEqual(["Take a lunch break", "Time for a water break! 💧"]);
     expect(await settings(s)).toMatchObject({
       workingDays: [0, 1, 2, 3],
@@ -287,21 +286,21 @@ describe("the setup wizard", () => {
 describe("letters", () => {
   // One reminder done on the first day, so the letter has figures to show.
   const oneDone = async (s: Session) => {
-    const list = await s.command<{ id: number; title: string }[]>("list_reminders");
+    const list = await s.command("list_reminders");
     const water = list.find((r) => r.title === "Time for a water break! 💧")!;
     await s.command("set_reminder_enabled", { id: water.id, enabled: true });
     await s.command("notify_mounted");
     await s.clock(s.now + 3600 + 30);
     await s.pass();
-    const peek = await s.command<{ item: { key: string } }>("notify_peek");
-    await s.command("notify_action", { key: peek.item.key, action: "done" });
+    const peek = await s.command("notify_peek");
+    await s.command("notify_action", { key: peek.item!.key, action: "done" });
   };
 
   it("shows the envelope when a letter waits, opens it into the letter, stores lastLetter and does not come back", async () => {
     const s = await e2e.open("main", { colorScheme: "light", before: oneDone });
     await s.page.locator("header.top-bar").waitFor();
     const envelope = s.page.getByRole("button", { name: "A message from Ilvane. Open the letter." });
-    await s.page.waitForTimeout(300);
+    await s.idle(300);
     expect(await envelope.count()).toBe(0);
 
     await s.clock(s.now + 7 * 86400);
@@ -310,7 +309,7 @@ describe("letters", () => {
     expect(await envelope.getAttribute("title")).toBe("A message from Ilvane");
     const timing = await envelope.evaluate((el) => el.getAnimations().map((a) => a.effect?.getTiming()));
     expect(timing).toMatchObject([{ delay: 500, duration: 2200 }]);
-    await expect.poll(() => envelope.getAttribute("class"), { timeout: 5000 }).toContain("wiggle");
+    await expect.poll(() => envelope.getAttribute("class")).toContain("wiggle");
     await s.shot("envelope");
 
     await envelope.click();
@@ -327,7 +326,6 @@ describe("letters", () => {
       "0\nminutes of focus",
     ].map((t) => t.split("\n").reverse().join("\n")));
     expect(await letter.getByText("Since December 17, 2026. Your favourite: “Time for a water break! 💧”, done 1 time.").count()).toBe(1);
-    await s.page.waitForTimeout(700);
     await s.shot("letter");
     await s.theme("dark");
     await s.shot("letter");
@@ -335,7 +333,7 @@ describe("letters", () => {
     await letter.getByRole("button", { name: "Thanks, Ilvane" }).click();
     await letter.waitFor({ state: "detached" });
     await s.page.evaluate(() => (window as unknown as { __ilvaneEmit(n: string, p: unknown): void }).__ilvaneEmit("kivra://data-changed", null));
-    await s.page.waitForTimeout(500);
+    await s.idle(500);
     expect(await envelope.count()).toBe(0);
   });
 
@@ -346,7 +344,7 @@ describe("letters", () => {
     await s.page.evaluate(() => (window as unknown as { __ilvaneEmit(n: string, p: unknown): void }).__ilvaneEmit("kivra://data-changed", null));
     const envelope = s.page.getByRole("button", { name: "A message from Ilvane. Open the letter." });
     await envelope.waitFor();
-    await s.page.waitForTimeout(600);
+    await s.idle(600);
     expect(await envelope.evaluate((el) => el.getAnimations().length)).toBe(0);
     expect(await envelope.getAttribute("class")).not.toContain("wiggle");
     await envelope.click();

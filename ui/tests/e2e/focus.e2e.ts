@@ -3,7 +3,6 @@ import { type Session, useBrowser } from "./support/harness";
 
 const e2e = useBrowser();
 
-type Focus = { phase: string; running: boolean; durationMs: number; remainingMs: number; endsAt: number | null };
 
 async function openFocus(s: Session) {
   await s.page.locator("header.top-bar").waitFor();
@@ -14,7 +13,7 @@ async function openFocus(s: Session) {
 const stage = (s: Session) => s.page.getByRole("region", { name: "Timer" });
 const ring = (s: Session) => stage(s).getByRole("img");
 const ringLabel = (s: Session) => ring(s).getAttribute("aria-label");
-const focusState = (s: Session) => s.command<Focus>("focus_get");
+const focusState = (s: Session) => s.command("focus_get");
 
 // Both clocks to one instant, and the page's held there: the ring must read exact times.
 async function at(s: Session, seconds: number) {
@@ -23,7 +22,7 @@ async function at(s: Session, seconds: number) {
 }
 
 describe("focus screen", () => {
-  it("starts, pauses, resumes and resets a session, and a reload mid-session shows the same time", { timeout: 60_000 }, async () => {
+  it("starts, pauses, resumes and resets a session, and a reload mid-session shows the same time", async () => {
     const s = await e2e.open("main", { colorScheme: "light", viewport: { width: 1120, height: 960 } });
     await openFocus(s);
     await at(s, s.now);
@@ -51,7 +50,7 @@ describe("focus screen", () => {
     await expect.poll(() => ringLabel(s)).toBe("Focus: 17:30 left");
     await stage(s).getByText("Focus · Paused").waitFor();
     await at(s, s.now + 120);
-    await s.page.waitForTimeout(300);
+    await s.idle(300);
     expect(await ringLabel(s)).toBe("Focus: 17:30 left");
     expect(await s.page.getByText("Paused for now").count()).toBe(1);
     await s.shot("focus-paused");
@@ -105,7 +104,7 @@ describe("focus screen", () => {
   it("stores session lengths on leaving a field or Enter, refusing what is out of range, and remembers the timer's mode", async () => {
     const s = await e2e.open("main", {
       before: async (s) => {
-        const settings = await s.command<Record<string, unknown>>("get_settings");
+        const settings = await s.command("get_settings");
         await s.command("update_settings", { settings: { ...settings, timerDisplay: "both" } });
       },
     });
@@ -116,7 +115,7 @@ describe("focus screen", () => {
     expect(await every.inputValue()).toBe("4");
     await every.fill("3");
     await s.page.getByRole("spinbutton", { name: "Focus" }).click();
-    await expect.poll(async () => (await s.command<{ longBreakEvery: number }>("get_settings")).longBreakEvery).toBe(3);
+    await expect.poll(async () => (await s.command("get_settings")).longBreakEvery).toBe(3);
     expect(await stage(s).getByText("Long break after 3 focus sessions").count()).toBe(1);
 
     const shortBreak = s.page.getByRole("spinbutton", { name: "Short break" });
@@ -127,8 +126,8 @@ describe("focus screen", () => {
 
     const floating = s.page.getByRole("switch", { name: "While a session runs, show the timer" });
     await floating.click();
-    await expect.poll(async () => (await s.command<{ timerDisplay: string }>("get_settings")).timerDisplay).toBe("off");
+    await expect.poll(async () => (await s.command("get_settings")).timerDisplay).toBe("off");
     await floating.click();
-    await expect.poll(async () => (await s.command<{ timerDisplay: string }>("get_settings")).timerDisplay).toBe("both");
+    await expect.poll(async () => (await s.command("get_settings")).timerDisplay).toBe("both");
   });
 });

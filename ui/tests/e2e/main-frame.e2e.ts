@@ -41,7 +41,7 @@ describe("main frame", () => {
     await s.page.getByRole("heading", { name: "Ilvane could not start" }).waitFor();
     expect(await s.page.getByText("database: disk I/O error").count()).toBe(1);
     expect(await s.page.locator("header.top-bar").count()).toBe(0);
-    await s.page.waitForTimeout(300);
+    await s.idle(300);
     expect(s.invocations).toHaveLength(0);
     await s.shot("cant-start");
     await s.page.emulateMedia({ colorScheme: "dark" });
@@ -60,7 +60,7 @@ describe("main frame", () => {
       }
     });
     await expect.poll(() => s.calls("list_reminders").length).toBe(2);
-    await s.page.waitForTimeout(400);
+    await s.idle(400);
     expect(s.calls("list_reminders")).toHaveLength(2);
     expect(s.calls("agenda_today")).toHaveLength(2);
   });
@@ -82,7 +82,7 @@ describe("main frame", () => {
     await expect.poll(current).toBe("Focus (Ctrl+3)");
     await expect.poll(() => new URL(s.page.url()).hash).toBe("#/focus");
     await s.page.keyboard.press("Control+Alt+4");
-    await s.page.waitForTimeout(100);
+    await s.idle(100);
     expect(await current()).toBe("Focus (Ctrl+3)");
     await s.page.keyboard.press("Control+,");
     await expect.poll(current).toBe("Settings (Ctrl+,)");

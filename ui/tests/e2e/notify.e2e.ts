@@ -3,7 +3,6 @@ import { type Session, startTime, useBrowser } from "./support/harness";
 
 const e2e = useBrowser();
 
-type History = { title: string; status: string; snoozedUntil: number | null; actedAt: number | null; snoozeCount: number }[];
 
 // Saves a one-time reminder for today at 09:MM (the tests start at 09:00).
 async function reminder(s: Session, title: string, minute: number, extra: Record<string, unknown> = {}) {
@@ -25,12 +24,12 @@ async function passAt(s: Session, minute: number, second = 30) {
 }
 
 async function settings(s: Session, change: Record<string, unknown>) {
-  const current = await s.command<Record<string, unknown>>("get_settings");
+  const current = await s.command("get_settings");
   await s.command("update_settings", { settings: { ...current, ...change } });
 }
 
 const cards = (s: Session) => s.page.getByRole("article");
-const history = (s: Session) => s.command<History>("recent_history", { limit: 20 });
+const history = (s: Session) => s.command("recent_history", { limit: 20 });
 const heights = (s: Session) => s.calls("notify_layout").map((c) => c.args.height as number);
 
 // Counts chimes: each one starts two tones.
@@ -125,7 +124,6 @@ describe("pop-up page", () => {
     expect(await bar.evaluate((b) => b.previousElementSibling?.getAttribute("role"))).toBe("article");
     for (const theme of ["light", "dark"] as const) {
       await s.theme(theme);
-      await s.page.waitForTimeout(700);
       await s.shot("four-cards", { clip: ".notify-stack" });
     }
 
@@ -217,7 +215,7 @@ describe("pop-up page", () => {
     // A settings change re-reads the same cards: no new key, no chime.
     await settings(s, { theme: "light" });
     await s.page.locator('html[data-theme="light"]').waitFor({ state: "attached" });
-    await s.page.waitForTimeout(200);
+    await s.idle(200);
     expect(await chimes(s)).toBe(1);
 
     await passAt(s, 2);

@@ -14,16 +14,15 @@ const plan: { title: string; icon: string; categoryId: number; times: string[] }
   { title: "Take your vitamins", icon: "pill", categoryId: 4, times: ["07:30"] },
 ];
 
-type Item = { key: string; kind: string; title: string };
 
 const at = (d: number, hhmm: string) => weekStart + d * day + Number(hhmm.slice(0, 2)) * 3600 + Number(hhmm.slice(3)) * 60;
 
 export async function seedWeek(s: Session): Promise<void> {
-  const settings = await s.command<Record<string, unknown>>("get_settings");
+  const settings = await s.command("get_settings");
   await s.command("update_settings", { settings: { ...settings, workingEnabled: false } });
   const ids: number[] = [];
   for (const p of plan) {
-    const r = await s.command<{ id: number }>("save_reminder", {
+    const r = await s.command("save_reminder", {
       input: { title: p.title, icon: p.icon, categoryId: p.categoryId, recurrenceType: "daily", scheduledTimes: p.times },
     });
     ids.push(r.id);
@@ -44,7 +43,7 @@ export async function seedWeek(s: Session): Promise<void> {
       if (n % 11 === 5) continue;
       await s.clock(when);
       await s.pass();
-      const { items } = await s.command<{ items: Item[] }>("notify_current");
+      const { items } = await s.command("notify_current");
       for (const item of items) {
         const action = item.kind !== "reminder" ? "dismiss" : n % 7 === 3 ? "dismiss" : "done";
         await s.command("notify_action", { key: item.key, action, minutes: undefined });
@@ -55,7 +54,7 @@ export async function seedWeek(s: Session): Promise<void> {
       await s.command("focus_start", { phase: "focus" });
       await s.clock(at(d, "13:30") + 1);
       await s.pass();
-      const { items } = await s.command<{ items: Item[] }>("notify_current");
+      const { items } = await s.command("notify_current");
       for (const item of items) await s.command("notify_action", { key: item.key, action: "dismiss" });
     }
   }

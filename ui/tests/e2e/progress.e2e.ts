@@ -10,19 +10,18 @@ async function openProgress(s: Session) {
   await s.page.getByRole("heading", { level: 1, name: /^This week,/ }).waitFor();
 }
 
-type Entry = { reminderId: number | null; title: string; status: string; actedAt: number | null; scheduledAt: number };
 
 describe("progress screen", () => {
-  it("shows a lived-in week: stat cards, heat map, favourites of existing reminders and the latest entries", { timeout: 60_000 }, async () => {
+  it("shows a lived-in week: stat cards, heat map, favourites of existing reminders and the latest entries", async () => {
     const s = await e2e.open("main", { now: weekStart, colorScheme: "light", viewport: { width: 1120, height: 1180 }, before: seedWeek });
     await s.clock(s.now);
     await openProgress(s);
     await expect.poll(() => s.calls("recent_history").length).toBeGreaterThan(0);
     expect(s.calls("recent_history")[0].args).toEqual({ limit: 200 });
 
-    const history = await s.command<Entry[]>("recent_history", { limit: 200 });
+    const history = await s.command("recent_history", { limit: 200 });
     const done = history.filter((h) => h.status === "done");
-    const stats = await s.command<{ days: { done: number }[]; weekFocusMinutes: number }>("get_stats", { days: 7 });
+    const stats = await s.command("get_stats", { days: 7 });
     const total = stats.days.reduce((sum, d) => sum + d.done, 0);
     expect(total).toBeGreaterThan(20);
     expect(await s.page.getByText(`You looked after yourself ${total} times`).count()).toBe(1);

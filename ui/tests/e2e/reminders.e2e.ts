@@ -119,7 +119,7 @@ describe("Reminders", () => {
     await s.page.clock.runFor(5_000);
     await s.page.getByRole("button", { name: "Undo" }).click();
     await s.page.getByRole("switch", { name: "Turn off Neck rolls" }).waitFor();
-    const [r] = await s.command<{ title: string; enabled: boolean }[]>("list_reminders").then((l) => l.filter((x) => x.title === "Neck rolls"));
+    const [r] = await s.command("list_reminders").then((l) => l.filter((x) => x.title === "Neck rolls"));
     expect(r.enabled).toBe(true);
   });
 
@@ -129,7 +129,7 @@ describe("Reminders", () => {
     await s.page.getByRole("button", { name: "Types" }).click();
     const dialog = s.page.getByRole("dialog");
     // Built-in types cannot be deleted.
-    const builtin = (await s.command<{ name: string; builtin: boolean }[]>("list_categories")).find((c) => c.builtin)!;
+    const builtin = (await s.command("list_categories")).find((c) => c.builtin)!;
     await dialog.getByRole("button", { name: `Edit ${builtin.name}` }).waitFor();
     expect(await dialog.getByRole("button", { name: `Delete ${builtin.name}` }).count()).toBe(0);
 
@@ -145,7 +145,7 @@ describe("Reminders", () => {
     await dialog.getByRole("button", { name: "Save" }).click();
     await s.page.getByText("Type updated").waitFor();
 
-    const garden = (await s.command<{ id: number; name: string; icon: string }[]>("list_categories")).find((c) => c.name === "Garden care")!;
+    const garden = (await s.command("list_categories")).find((c) => c.name === "Garden care")!;
     expect(garden.icon).toBe("sprout");
     await save(s, daily("Water the tomatoes", ["18:00"], { categoryId: garden.id }));
     await dialog.getByText("1 reminder · starts aqua").waitFor();
@@ -155,7 +155,7 @@ describe("Reminders", () => {
     await s.page.getByRole("button", { name: "Delete Type" }).click();
     await s.page.getByText("Type deleted").waitFor();
     await dialog.getByRole("button", { name: "Edit Garden care" }).waitFor({ state: "detached" });
-    const kept = (await s.command<{ title: string; categoryId: number | null }[]>("list_reminders")).find((r) => r.title === "Water the tomatoes");
+    const kept = (await s.command("list_reminders")).find((r) => r.title === "Water the tomatoes");
     expect(kept?.categoryId).toBeNull();
   });
 });

@@ -9,7 +9,6 @@ const toasts = (s: Session) => s.page.locator(".toasts .toast");
 const dialog = (s: Session) => s.page.getByRole("dialog", { name: "Restore this backup?" });
 const onData = (s: Session) => s.context.addInitScript(() => localStorage.setItem("kivra.settings.section", "data"));
 
-type Reminder = { id: number; title: string };
 
 async function choose(s: Session, path: string) {
   const [chooser] = await Promise.all([s.page.waitForEvent("filechooser"), s.page.getByRole("button", { name: "Import" }).click()]);
@@ -64,11 +63,11 @@ describe("your data", () => {
     await toasts(s).filter({ hasText: /^Saved to / }).waitFor();
     const path = (await toasts(s).first().textContent())!.replace(/^Saved to /, "");
     expect(JSON.parse(readFileSync(path, "utf8"))).toMatchObject({ app: "Ilvane", schemaVersion: 3 });
-    const backupCount = (await s.command<Reminder[]>("list_reminders")).length;
+    const backupCount = (await s.command("list_reminders")).length;
 
     await s.command("reset_all");
     await pastWelcome(s);
-    expect((await s.command<Reminder[]>("list_reminders")).map((r) => r.title)).not.toContain("Water the plants");
+    expect((await s.command("list_reminders")).map((r) => r.title)).not.toContain("Water the plants");
 
     await choose(s, path);
     await dialog(s).waitFor();
@@ -84,7 +83,7 @@ describe("your data", () => {
 
     await toasts(s).filter({ hasText: `Backup restored: ${backupCount} reminders.` }).waitFor();
     await dialog(s).waitFor({ state: "detached" });
-    expect((await s.command<Reminder[]>("list_reminders")).map((r) => r.title)).toContain("Water the plants");
+    expect((await s.command("list_reminders")).map((r) => r.title)).toContain("Water the plants");
     expect(s.calls("import_data")).toHaveLength(1);
 
     // The picker was reset: the same file can be chosen again.
@@ -135,12 +134,12 @@ describe("your data", () => {
         await s.command("notify_mounted");
         await s.clock(startTime + 90);
         await s.pass();
-        const { items } = await s.command<{ items: { key: string }[] }>("notify_current");
+        const { items } = await s.command("notify_current");
         await s.command("notify_action", { key: items[0].key, action: "done" });
       },
     });
     await openSettings(s);
-    expect(await s.command<unknown[]>("recent_history")).toHaveLength(1);
+    expect(await s.command("recent_history")).toHaveLength(1);
 
     const clearRow = s.page.locator(".set-row").filter({ hasText: "Clear history" });
     await clearRow.getByRole("button", { name: "Clear History" }).click();
@@ -148,7 +147,7 @@ describe("your data", () => {
     await s.shot("settings-confirm-clear");
     await clearRow.getByRole("button", { name: "Clear History" }).click();
     await toasts(s).filter({ hasText: "History cleared" }).waitFor();
-    expect(await s.command<unknown[]>("recent_history")).toHaveLength(0);
+    expect(await s.command("recent_history")).toHaveLength(0);
     expect(await clearRow.getByRole("button", { name: "Cancel" }).count()).toBe(0);
 
     const resetRow = s.page.locator(".set-row").filter({ hasText: "Reset Ilvane" });
@@ -158,7 +157,7 @@ describe("your data", () => {
     await resetRow.getByRole("button", { name: "Reset Ilvane…" }).click();
     await resetRow.getByRole("button", { name: "Reset Everything" }).click();
     await toasts(s).filter({ hasText: "Ilvane was reset" }).waitFor();
-    const reminders = await s.command<Reminder[]>("list_reminders");
+    const reminders = await s.command("list_reminders");
     expect(reminders).toHaveLength(8);
     expect(reminders.map((r) => r.title)).not.toContain("Call the dentist");
   });

@@ -15,7 +15,7 @@ export async function openSection(s: Session, label: string) {
   await s.page.getByRole("heading", { level: 2, name: label }).waitFor({ state: "attached" });
 }
 
-export const stored = async <T = Record<string, unknown>>(s: Session) => s.command<T>("get_settings");
+export const stored = (s: Session) => s.command("get_settings");
 
 // Answers one command with a failure of our choosing, as the program would.
 export function refuse(s: Session, command: string, error: string) {

@@ -27,7 +27,7 @@ describe("settings screen", () => {
     expect(await sectionButton(s, "Your data").getAttribute("aria-current")).toBe("true");
   });
 
-  it("draws each section in both themes", { timeout: 90_000 }, async () => {
+  it("draws each section in both themes", async () => {
     const s = await e2e.open("main", { colorScheme: "light", viewport: tall });
     await openSettings(s);
     const all = [
@@ -60,20 +60,20 @@ describe("settings screen", () => {
     await end.fill("09:00");
     await error.waitFor();
     expect(await start.getAttribute("aria-invalid")).toBe("true");
-    await s.page.waitForTimeout(200);
+    await s.idle(200);
     expect(s.calls("update_settings")).toHaveLength(0);
-    expect(await stored<Hours>(s)).toMatchObject({ workingStart: "09:00", workingEnd: "18:00" });
+    expect(await stored(s)).toMatchObject({ workingStart: "09:00", workingEnd: "18:00" });
     await s.shot("settings-hours-error");
 
     await end.fill("19:00");
-    await expect.poll(async () => (await stored<Hours>(s)).workingEnd).toBe("19:00");
-    expect(await stored<Hours>(s)).toMatchObject({ workingStart: "18:00", workingEnd: "19:00" });
+    await expect.poll(async () => (await stored(s)).workingEnd).toBe("19:00");
+    expect(await stored(s)).toMatchObject({ workingStart: "18:00", workingEnd: "19:00" });
     expect(await error.count()).toBe(0);
     expect(s.calls("update_settings")).toHaveLength(1);
 
     // An emptied field is a moment in typing: nothing is stored and nothing is refused.
     await start.fill("");
-    await s.page.waitForTimeout(200);
+    await s.idle(200);
     expect(s.calls("update_settings")).toHaveLength(1);
     expect(await error.count()).toBe(0);
 
@@ -82,11 +82,11 @@ describe("settings screen", () => {
       await days.getByRole("button", { name: day }).click();
       await expect.poll(() => days.getByRole("button", { name: day }).getAttribute("aria-pressed")).toBe("false");
     }
-    await expect.poll(async () => (await stored<Hours>(s)).workingDays).toEqual([4]);
+    await expect.poll(async () => (await stored(s)).workingDays).toEqual([4]);
     await days.getByRole("button", { name: "Fri" }).click();
-    await s.page.waitForTimeout(200);
+    await s.idle(200);
     expect(await days.getByRole("button", { name: "Fri" }).getAttribute("aria-pressed")).toBe("true");
-    expect((await stored<Hours>(s)).workingDays).toEqual([4]);
+    expect((await stored(s)).workingDays).toEqual([4]);
   });
 
   it("stores quiet hours on every change and says when they never apply", async () => {
@@ -95,12 +95,12 @@ describe("settings screen", () => {
     });
     await openSettings(s);
     await s.page.getByRole("switch", { name: "Stay quiet at set times" }).click();
-    await expect.poll(async () => (await stored<Hours>(s)).quietEnabled).toBe(true);
+    await expect.poll(async () => (await stored(s)).quietEnabled).toBe(true);
 
     await s.page.getByLabel("Quiet hours start").fill("21:30");
-    await expect.poll(async () => (await stored<Hours>(s)).quietStart).toBe("21:30");
+    await expect.poll(async () => (await stored(s)).quietStart).toBe("21:30");
     await s.page.getByLabel("Quiet hours end").fill("06:15");
-    await expect.poll(async () => (await stored<Hours>(s)).quietEnd).toBe("06:15");
+    await expect.poll(async () => (await stored(s)).quietEnd).toBe("06:15");
     expect(await s.page.getByText("Start and end are the same, so quiet hours never apply.").count()).toBe(0);
     await s.page.getByLabel("Quiet hours end").fill("21:30");
     await s.page.getByText("Start and end are the same, so quiet hours never apply.").waitFor();
@@ -120,7 +120,7 @@ describe("settings screen", () => {
     const theme = s.page.getByRole("group", { name: "Theme" });
     await theme.getByRole("button", { name: "Dark" }).click();
     await s.page.locator('html[data-theme="dark"]').waitFor({ state: "attached" });
-    await expect.poll(async () => (await stored<{ theme: string }>(s)).theme).toBe("dark");
+    await expect.poll(async () => (await stored(s)).theme).toBe("dark");
     await theme.getByRole("button", { name: "Light" }).click();
     await s.page.locator('html[data-theme="light"]').waitFor({ state: "attached" });
 
@@ -153,5 +153,25 @@ describe("settings screen", () => {
     expect(await s.page.evaluate(() => (window as unknown as { copied: string[] }).copied)).toEqual(["feedback@ilvane.example"]);
     expect(await s.page.getByRole("button", { name: "Copy address" }).count()).toBe(1);
   });
-});
 
+  it("tells a copy the person cannot replace that its package manager updates it", async () => {
+    const s = await e2e.open("main", {
+      colorScheme: "light",
+      viewport: tall,
+      before: (s) => s.context.addInitScript(() => localStorage.setItem("kivra.settings.section", "app")),
+    });
+    await openSettings(s);
+    const sentence = "This copy of Ilvane is updated by your system's package manager, along with your other software.";
+    await s.page.evaluate(
+      (p) => (window as unknown as { __ilvaneEmit(n: string, p: unknown): void }).__ilvaneEmit("kivra://update", p),
+      { state: "off", current: "1.1.0", version: null, notes: null, progress: null, error: sentence },
+    );
+    await s.page.getByText(sentence).waitFor();
+    // Nothing to press: neither a check nor an install can run.
+    expect(await s.page.getByRole("button", { name: /^(Check for Updates|Update Now)$/ }).count()).toBe(0);
+    expect(await s.page.getByRole("alert").filter({ hasText: sentence }).count()).toBe(0);
+    await s.shot("settings-system-updates");
+    await s.theme("dark");
+    await s.shot("settings-system-updates");
+  });
+});

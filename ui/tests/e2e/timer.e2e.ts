@@ -27,7 +27,7 @@ describe("timer page", () => {
     await pill(s).getByRole("button", { name: "Pause" }).click();
     await expect.poll(() => reads(s)).toBe("15:00\nPaused");
     await s.clock(s.now + 5 * 60);
-    await s.page.waitForTimeout(300);
+    await s.idle(300);
     expect(await reads(s)).toBe("15:00\nPaused");
     await s.shot("paused");
     await s.page.emulateMedia({ colorScheme: "dark" });
@@ -41,7 +41,7 @@ describe("timer page", () => {
 
     await pill(s).getByRole("button", { name: "Stop session" }).click();
     await pill(s).waitFor({ state: "detached" });
-    expect((await s.command<{ phase: string }>("focus_get")).phase).toBe("idle");
+    expect((await s.command("focus_get")).phase).toBe("idle");
     expect(s.calls("focus_pause")).toHaveLength(1);
     expect(s.calls("focus_resume")).toHaveLength(1);
     expect(s.calls("focus_reset")).toHaveLength(1);

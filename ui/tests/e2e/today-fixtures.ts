@@ -1,21 +1,23 @@
 // Reminders and moments shared by the Today and Reminders page tests. Times are local
 // to the harness's zone (Europe/Berlin); the harness starts on Thursday 17 December 2026.
 import { expect } from "vitest";
+import type { ReminderInput } from "../../src/shared/records";
 import type { Session } from "./support/harness";
 
 // Unix seconds of a local Berlin reading in December 2026 (UTC+1, no clock change).
 export const dec = (day: number, hh: number, mm = 0) => Date.UTC(2026, 11, day, hh - 1, mm) / 1000;
 
-type Input = Record<string, unknown> & { title: string; recurrenceType: string };
+type Input = ReminderInput;
+type Extra = Partial<ReminderInput>;
 
-export const daily = (title: string, times: string[], extra: Record<string, unknown> = {}): Input => ({
+export const daily = (title: string, times: string[], extra: Extra = {}): Input => ({
   title,
   recurrenceType: "daily",
   scheduledTimes: times,
   ...extra,
 });
 
-export const once = (title: string, date: string, time: string, extra: Record<string, unknown> = {}): Input => ({
+export const once = (title: string, date: string, time: string, extra: Extra = {}): Input => ({
   title,
   recurrenceType: "once",
   scheduledDate: date,
@@ -23,7 +25,7 @@ export const once = (title: string, date: string, time: string, extra: Record<st
   ...extra,
 });
 
-export const every = (title: string, minutes: number, extra: Record<string, unknown> = {}): Input => ({
+export const every = (title: string, minutes: number, extra: Extra = {}): Input => ({
   title,
   recurrenceType: "interval",
   intervalMinutes: minutes,
@@ -49,7 +51,7 @@ export async function at(s: Session, seconds: number) {
 }
 
 export async function settings(s: Session, patch: Record<string, unknown>) {
-  const current = await s.command<Record<string, unknown>>("get_settings");
+  const current = await s.command("get_settings");
   await s.command("update_settings", { settings: { ...current, ...patch } });
 }
 
@@ -62,7 +64,7 @@ export async function tick(s: Session, ms = 30_000) {
 }
 
 export async function answerCard(s: Session, title: string, action: string) {
-  const state = await s.command<{ items: { key: string; title: string }[] }>("notify_peek");
+  const state = await s.command("notify_peek");
   const card = state.items.find((c) => c.title === title);
   expect(card, `a card for ${title}`).toBeTruthy();
   await s.command("notify_action", { key: card!.key, action });

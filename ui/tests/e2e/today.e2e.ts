@@ -28,7 +28,7 @@ describe("Today", () => {
     await card.getByRole("heading", { name: "Stretch your body" }).waitFor();
     await card.getByRole("button", { name: "Done" }).click();
     await s.page.getByText("Nicely done.").waitFor();
-    const history = await s.command<{ title: string; status: string }[]>("recent_history");
+    const history = await s.command("recent_history");
     expect(history[0]).toMatchObject({ title: "Stretch your body", status: "done" });
     await expect.poll(() => card.getAttribute("aria-label")).toBe("Up next");
   }, SHOT_TIMEOUT);
@@ -55,7 +55,7 @@ describe("Today", () => {
     await s.page.getByText(/Taking a breather until 2:00\sPM\. Reminders will wait\./).waitFor();
     await shots(s, "today-paused");
 
-    await s.command("delete_reminder", { id: (await s.command<{ id: number }[]>("list_reminders"))[0].id });
+    await s.command("delete_reminder", { id: (await s.command("list_reminders"))[0].id });
     await save(s, once("Call the bank", "2026-12-17", "13:00"));
     await tick(s, 1_000);
     await card.getByText("Waits until you resume").waitFor();

@@ -1,4 +1,6 @@
 import { describe, expect, it } from "vitest";
+import type { AgendaItem } from "../../src/shared/records";
+import { agendaItem, reminder } from "./support/records";
 import {
   arrowMove,
   dayDots,
@@ -13,13 +15,8 @@ import {
 import { copyTitle, duplicateInput, menuAction, menuItems } from "../../src/main/screens/reminders/actions";
 import { deleteTypeText, typeRowLine } from "../../src/main/screens/reminders/types-manager";
 
-const item = (reminderId: number, kind: string, at: number, status = "upcoming", doneCount = 0) => ({
-  reminderId,
-  kind,
-  at,
-  status,
-  doneCount,
-});
+const item = (reminderId: number, kind: AgendaItem["kind"], at: number, status = "upcoming", doneCount = 0) =>
+  agendaItem(reminderId, { kind, at, status, doneCount });
 
 describe("the calendar grid", () => {
   it.each([
@@ -75,7 +72,7 @@ describe("a day's items", () => {
     ["interval", "snoozed", "Snoozed", false],
     ["interval", "passed", null, true],
     ["interval", "upcoming", null, false],
-  ])("%s %s: pill %s, finished %s", (kind, status, pill, finished) => {
+  ] as const)("%s %s: pill %s, finished %s", (kind, status, pill, finished) => {
     const it_ = item(1, kind, 0, status);
     expect(pillWord(it_)).toBe(pill);
     expect(isItemFinished(it_, false)).toBe(finished);
@@ -91,25 +88,17 @@ describe("a day's items", () => {
 });
 
 describe("reminder actions", () => {
-  const r = {
-    id: 7,
+  const r = reminder(7, {
     title: "Stretch",
     description: "Reach up",
     categoryId: 2,
     recurrenceType: "weekly",
-    scheduledDate: null,
-    scheduledTimes: ["09:00"],
     recurrenceDays: [0, 2],
-    intervalMinutes: null,
-    windowStart: null,
-    windowEnd: null,
     gradientId: "mint",
-    enabled: true,
     snoozeDuration: 5,
-    icon: null,
-    ringInQuiet: false,
     nextFireAt: 99,
-  };
+  });
+
 
   it("copies every field but the id and the derived times", () => {
     const copy = duplicateInput(r);

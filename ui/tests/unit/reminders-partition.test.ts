@@ -1,19 +1,11 @@
 import { describe, expect, it } from "vitest";
+import type { Reminder } from "../../src/shared/records";
+import { reminder as wholeReminder } from "./support/records";
 import { headerCounts, matchesFilter, partition } from "../../src/main/screens/reminders/partition";
 import { groupByDay } from "../../src/main/screens/reminders/groups";
 
-const reminder = (id: number, over: Record<string, unknown> = {}) => ({
-  id,
-  title: `R${id}`,
-  description: "",
-  categoryId: 1 as number | null,
-  recurrenceType: "daily",
-  enabled: true,
-  nextFireAt: null as number | null,
-  lastFiredAt: null as number | null,
-  snoozedUntil: null as number | null,
-  ...over,
-});
+// Of type 1 unless told.
+const reminder = (id: number, over: Partial<Reminder> = {}) => wholeReminder(id, { categoryId: 1, ...over });
 
 describe("filtering", () => {
   const water = reminder(1, { title: "Drink water", description: "A glass an hour" });

@@ -64,8 +64,10 @@ describe("update row", () => {
     error: null,
     ...fields,
   });
+  const systemUpdated = "This copy of Ilvane is updated by your system's package manager, along with your other software.";
   it.each([
     [status({ state: "off" }), "Updates turn on in the published version of Ilvane.", "none"],
+    [status({ state: "off", error: systemUpdated }), systemUpdated, "none"],
     [status({ state: "idle" }), "Ilvane checks for updates on its own.", "check"],
     [status({ state: "checking" }), "Checking for updates…", "checking"],
     [status({ state: "none" }), "You're on the latest version.", "check"],

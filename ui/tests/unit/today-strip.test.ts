@@ -1,4 +1,6 @@
 import { describe, expect, it } from "vitest";
+import type { AgendaItem } from "../../src/shared/records";
+import { agendaItem, reminder } from "./support/records";
 import {
   StripDrag,
   columnFoot,
@@ -13,17 +15,8 @@ import {
 } from "../../src/main/screens/today/strip";
 import { onScreenTag, pauseTag, pickNextCard } from "../../src/main/screens/today/next-card";
 
-const item = (reminderId: number, status: string, over: Record<string, unknown> = {}) => ({
-  reminderId,
-  kind: "single",
-  at: 1000 + reminderId,
-  status,
-  doneCount: status === "done" ? 1 : 0,
-  totalCount: 1,
-  intervalMinutes: null,
-  nextAt: null,
-  ...over,
-});
+const item = (reminderId: number, status: string, over: Partial<AgendaItem> = {}) =>
+  agendaItem(reminderId, { at: 1000 + reminderId, status, doneCount: status === "done" ? 1 : 0, ...over });
 
 describe("the next reminder", () => {
   it("is the enabled reminder with the smallest next time, the first on a tie", () => {
@@ -146,8 +139,8 @@ describe("dragging the strip", () => {
 });
 
 describe("the next card", () => {
-  const daily = { id: 1, enabled: true, nextFireAt: 13 * 3600, recurrenceType: "daily" };
-  const once = { ...daily, id: 2, recurrenceType: "once" };
+  const daily = reminder(1, { nextFireAt: 13 * 3600 });
+  const once = reminder(2, { nextFireAt: 13 * 3600, recurrenceType: "once" });
 
   it.each([
     ["a pause past the reminder holds a daily one", daily, 14 * 3600, "Skipped while paused"],

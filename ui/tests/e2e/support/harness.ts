@@ -21,6 +21,7 @@ import { extname, join, normalize, resolve } from "node:path";
 import { createInterface } from "node:readline";
 import { type Browser, type BrowserContext, chromium, type Page } from "playwright-core";
 import { afterAll, afterEach, beforeAll, expect } from "vitest";
+import type { CommandArgs, CommandName, ReplyOf } from "../../../src/shared/api";
 
 const uiDir = resolve(import.meta.dirname, "../../..");
 const env = (name: string, fallback: string) => process.env[name] || fallback;
@@ -114,7 +115,7 @@ export interface OpenOptions {
   firstRun?: boolean;
   viewport?: { width: number; height: number };
   // Runs on the driver before the page loads (settings, reminders, a focus phase…).
-  before?: (s: Session) => Promise<void>;
+  before?: (s: Session) => Promise<unknown>;
 }
 
 const viewports: Record<PageName, { width: number; height: number }> = {
@@ -163,9 +164,10 @@ export class Session {
     }
   }
 
-  // A command run as the test, not as the page (the page's own calls are in invocations).
-  command<T = unknown>(name: string, args: Record<string, unknown> = {}): Promise<T> {
-    return this.run({ cmd: name, args }) as Promise<T>;
+  // A command run as the test, not as the page (the page's own calls are in invocations),
+  // with the arguments and reply of the pages' command table.
+  command<C extends CommandName>(name: C, ...args: CommandArgs<C>): Promise<ReplyOf<C>> {
+    return this.run({ cmd: name, args: args[0] ?? {} }) as Promise<ReplyOf<C>>;
   }
 
   // Moves the driver's clock and the page's clock to the same instant (Unix seconds);
@@ -190,9 +192,29 @@ export class Session {
 
   // Sets the theme setting and waits until the page has applied it.
   async theme(theme: "light" | "dark") {
-    const settings = await this.command<Record<string, unknown>>("get_settings");
+    const settings = await this.command("get_settings");
     await this.command("update_settings", { settings: { ...settings, theme } });
     await this.page.locator(`html[data-theme="${theme}"]`).waitFor({ state: "attached" });
+  }
+
+  // Lets the page's own timers run for `ms` of its time at once and its frames settle: a
+  // check that something did not happen is made after the page had its chance, however
+  // slow the machine.
+  async idle(ms: number) {
+    await this.page.clock.runFor(ms);
+    await this.settled();
+  }
+
+  // Waits until the page has drawn two frames and every running animation that ends
+  // has ended.
+  async settled() {
+    await this.page.evaluate(async () => {
+      await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+      const ending = document
+        .getAnimations()
+        .filter((a) => a.playState === "running" && a.effect?.getComputedTiming().iterations !== Infinity);
+      await Promise.all(ending.map((a) => a.finished.catch(() => undefined)));
+    });
   }
 
   // Calls the page made to one command.
@@ -205,6 +227,7 @@ export class Session {
   // The pop-up and the timer are transparent windows: their shots get a plain desktop
   // behind them, light or dark with the theme.
   async shot(state: string, options: { clip?: string } = {}) {
+    await this.settled();
     const theme = (await this.page.getAttribute("html", "data-theme")) ?? "none";
     mkdirSync(shotsDir(), { recursive: true });
     const path = join(shotsDir(), `${this.name}-${state}-${theme}.png`);
@@ -236,6 +259,8 @@ async function openSession(browser: Browser, name: PageName, options: OpenOption
     reducedMotion: options.reducedMotion ? "reduce" : "no-preference",
     deviceScaleFactor: 2,
   });
+  // Waits are on conditions; this ceiling only bounds how long a broken page is given.
+  context.setDefaultTimeout(120_000);
   const s = new Session(name, driver, context, now);
   const policy = contentSecurityPolicy();
   const dist = distDir();
@@ -284,7 +309,7 @@ async function openSession(browser: Browser, name: PageName, options: OpenOption
 // The welcome letter read and the usage question answered, as after a reset of all data
 // that a test does not mean to greet.
 export async function pastWelcome(s: Session) {
-  const settings = await s.command<Record<string, unknown>>("get_settings");
+  const settings = await s.command("get_settings");
   await s.command("update_settings", { settings: { ...settings, welcomeShown: true, usageChoice: "off" } });
 }
 

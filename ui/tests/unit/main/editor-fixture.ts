@@ -43,7 +43,13 @@ export function at(hhmm: string, date = "2026-12-16"): Date {
   return new Date(y, mo - 1, d, h, m, 0, 0);
 }
 
-export function form(fields: Partial<EditorForm>): EditorForm {
+// Tables write their rows `as const`; the form gets its own copy of each list.
+type FormFields = { [K in keyof EditorForm]?: EditorForm[K] extends (infer T)[] ? readonly T[] : EditorForm[K] };
+
+export function form(fields: FormFields): EditorForm {
+  const own = Object.fromEntries(
+    Object.entries(fields).map(([key, value]) => [key, Array.isArray(value) ? [...value] : value]),
+  ) as Partial<EditorForm>;
   return {
     id: null,
     title: "Stretch",
@@ -61,6 +67,6 @@ export function form(fields: Partial<EditorForm>): EditorForm {
     snoozeDuration: null,
     icon: null,
     ringInQuiet: false,
-    ...fields,
+    ...own,
   };
 }

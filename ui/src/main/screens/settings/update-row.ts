@@ -7,7 +7,8 @@ export { percent };
 export function updateHint(status: UpdateStatus): string {
   switch (status.state) {
     case "off":
-      return "Updates turn on in the published version of Ilvane.";
+      // A system-installed copy says who updates it instead.
+      return status.error ?? "Updates turn on in the published version of Ilvane.";
     case "checking":
       return "Checking for updates…";
     case "none":

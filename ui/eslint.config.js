@@ -1,0 +1,64 @@
+// Lint for the pages: the rules of hooks, and imports that run down the layers as
+// scripts/check-layers makes the native includes do.
+import { dirname, relative, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import reactHooks from "eslint-plugin-react-hooks";
+import tseslint from "typescript-eslint";
+
+const src = resolve(dirname(fileURLToPath(import.meta.url)), "src");
+
+// Lowest first. A file may import its own folder's files and those of lower layers only.
+// The three pages stand side by side on `shared`: neither the pop-up nor the timer page
+// imports the main page, nor each other.
+const LAYERS = [
+  ["shared"],
+  ["main/store"],
+  ["main/frame", "main/editor"],
+  ["main/screens", "main/first-run"],
+  ["main/app", "notify", "timer"],
+];
+const RANK = new Map(LAYERS.flatMap((folders, rank) => folders.map((f) => [f, rank])));
+
+// The layer of a file under src/, or null for one outside the pages' sources (assets).
+function layerOf(file) {
+  const parts = relative(src, file).split("/");
+  if (parts[0] === ".." || parts.length < 2) return null;
+  if (parts[0] !== "main") return RANK.has(parts[0]) ? parts[0] : null;
+  // The main page's own files: its store modules, then the page that puts it together.
+  if (parts.length === 2) return /^(store|app-routes)/.test(parts[1]) ? "main/store" : "main/app";
+  return RANK.has(`main/${parts[1]}`) ? `main/${parts[1]}` : null;
+}
+
+const layers = {
+  meta: { type: "problem", schema: [], messages: { up: "{{from}} may not import {{to}} ({{source}})" } },
+  create(context) {
+    const from = layerOf(context.filename);
+    const check = (node) => {
+      const source = node.source?.value;
+      // A type-only import leaves nothing in the built page, so it binds no load order:
+      // the store names the editor's request that way.
+      if (from === null || typeof source !== "string" || !source.startsWith(".")) return;
+      if (node.importKind === "type" || node.exportKind === "type") return;
+      const to = layerOf(resolve(dirname(context.filename), source));
+      if (to === null || to === from) return;
+      const otherPage = to !== "shared" && to.split("/")[0] !== from.split("/")[0];
+      if (otherPage || RANK.get(to) >= RANK.get(from)) context.report({ node, messageId: "up", data: { from, to, source } });
+    };
+    return { ImportDeclaration: check, ExportNamedDeclaration: check, ExportAllDeclaration: check };
+  },
+};
+
+export default tseslint.config(
+  {
+    files: ["src/**/*.{ts,tsx}"],
+    languageOptions: { parser: tseslint.parser },
+    plugins: { "react-hooks": reactHooks, pages: { rules: { layers } } },
+    rules: {
+      "react-hooks/rules-of-hooks": "error",
+      // Several effects run on purpose only when one value changes; each such list is to be
+      // made explicit before this becomes an error.
+      "react-hooks/exhaustive-deps": "warn",
+      "pages/layers": "error",
+    },
+  },
+);
