@@ -53,33 +53,10 @@ GLib.MainLoop().run()
 '''
 
 
-def children(pid):
-    out = []
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/stat") as f:
-                    stat = f.read()
-            except OSError:
-                continue
-            if int(stat[stat.rfind(")") + 2:].split()[1]) == pid:
-                out.append(int(entry))
-    return out
-
-
 def tree(pid):
-    out = [pid]
-    for c in children(pid):
-        out += tree(c)
-    return out
+    from guitest import descendants
 
-
-def comm(pid):
-    try:
-        with open(f"/proc/{pid}/comm") as f:
-            return f.read().strip()
-    except OSError:
-        return "?"
+    return [pid] + descendants(pid)
 
 
 def pss(pids):
@@ -90,7 +67,9 @@ def pss(pids):
                 kb = next(int(l.split()[1]) for l in f if l.startswith("Pss:"))
         except (OSError, StopIteration):
             continue
-        name = comm(p)
+        from guitest import comm
+
+        name = comm(p) or "?"
         per[name] = per.get(name, 0) + kb
     return sum(per.values()) / 1024, {k: v / 1024 for k, v in sorted(per.items())}
 

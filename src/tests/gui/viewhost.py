@@ -9,40 +9,12 @@ import sqlite3
 import sys
 import time
 
-from guitest import Home, check, click, finish, menu_items, menu_path, stop, viewable_windows, wait_for
+from guitest import (Home, check, children, click, comm, descendants, finish, menu_items, menu_path, stop,
+                     viewable_windows, wait_for)
 
 Home.exe = sys.argv[1]
 LINGER_MS = 3000
 TITLE = "Drink a glass of water"
-
-
-def children(pid):
-    out = []
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/stat") as f:
-                    stat = f.read()
-            except OSError:
-                continue
-            if int(stat[stat.rfind(")") + 2:].split()[1]) == pid:
-                out.append(int(entry))
-    return out
-
-
-def tree(pid):
-    out = []
-    for child in children(pid):
-        out += [child] + tree(child)
-    return out
-
-
-def comm(pid):
-    try:
-        with open(f"/proc/{pid}/comm") as f:
-            return f.read().strip()
-    except OSError:
-        return ""
 
 
 def host_of(pid):
@@ -51,7 +23,7 @@ def host_of(pid):
 
 
 def web_processes(pid):
-    return [p for p in tree(pid) if comm(p).startswith("WebKit")]
+    return [p for p in descendants(pid) if comm(p).startswith("WebKit")]
 
 
 def maps_webkit(pid):
@@ -94,7 +66,7 @@ try:
     pid = program.pid
     check(wait_for(lambda: menu_path() is not None), "the program starts minimized with its tray")
     check(host_of(pid) is None and not web_processes(pid), f"no view host and no web process while minimized "
-          f"({[comm(p) for p in tree(pid)]})")
+          f"({[comm(p) for p in descendants(pid)]})")
     check(not maps_webkit(pid), "the program maps no WebKit library")
 
     # Started a little before the card is due, so the card needs no cold start.
@@ -127,7 +99,7 @@ try:
 
     # Nothing visible and nothing due: the host and its web processes go after the linger time.
     check(wait_for(lambda: host_of(pid) is None and not web_processes(pid), timeout=LINGER_MS / 1000 + 15),
-          f"after the linger time no view host or web process is left ({[comm(p) for p in tree(pid)]})")
+          f"after the linger time no view host or web process is left ({[comm(p) for p in descendants(pid)]})")
 
     # A card with no pre-start (the host cold), then the program ends and takes the host along.
     click(path, items.get("Show Test Notification", -1))
