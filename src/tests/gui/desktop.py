@@ -2,6 +2,7 @@
 """The real program on a private desktop: first start, single instance, minimized
 starts, the tray menu over D-Bus, clean and unclean ends, a database that cannot open."""
 import os
+import re
 import signal
 import subprocess
 import sys
