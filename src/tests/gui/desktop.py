@@ -8,7 +8,7 @@ import subprocess
 import sys
 import time
 
-from guitest import Home, check, click, failures, main_window_viewable, menu_items, menu_path, stop, wait_for
+from guitest import Home, bus, check, click, failures, main_window_viewable, menu_items, menu_path, stop, wait_for
 
 EXE = sys.argv[1]
 Home.exe = EXE
