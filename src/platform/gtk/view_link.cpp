@@ -579,6 +579,11 @@ void ViewLink::expect_window(std::string_view label, std::optional<int64_t> at_w
     if (at_wall_ms && *at_wall_ms <= wall_ms()) {
       m->load_now = !m->in_host;
       m->expected_at.reset();
+      // A card coming now is work for a host started ahead of it. Its due moment is about
+      // to be replaced by the next one, and the time since the start may already exceed
+      // the linger time: ended now, the host would take the page down before it reports
+      // its height, and the card would wait for a cold start.
+      if (running_) idle_since_ms_ = mono_ms();
     } else {
       if (m->expected_at == at_wall_ms) return;
       m->expected_at = at_wall_ms;

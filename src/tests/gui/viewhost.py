@@ -72,8 +72,16 @@ try:
     # Started a little before the card is due, so the card needs no cold start.
     check(wait_for(lambda: host_of(pid) is not None, timeout=20), "the view host starts ahead of the due card")
     check(time.time() < due, f"... before the card is due ({due - time.time():.1f} s ahead)")
+    prestarted = host_of(pid)
     check(wait_for(card_on_screen, timeout=20), "the due card is on screen")
-    print(f"measure: due card on screen {time.time() - due:.2f} s after its due time", flush=True)
+    late = time.time() - due
+    print(f"measure: due card on screen {late:.2f} s after its due time", flush=True)
+    # The linger time here is shorter than the lead, so a host counted idle since its start
+    # would be ended at the due moment and the card would wait for a cold one.
+    check(host_of(pid) == prestarted, f"the host started ahead of the card shows it ({prestarted}, {host_of(pid)})")
+    # The fallback shows the window no sooner than 1.2 s after the card came: on screen
+    # before that, the page's own height report showed it.
+    check(late < 1.2, f"the page's height report shows the card, not the fallback ({late:.2f} s)")
     size = card_on_screen()
     check(bool(size) and size[0][0] == 356 and size[0][1] >= 80, f"the pop-up has its width and a card's height {size}")
     check(wait_for(lambda: [s for _, s in rows(home)] == ["shown"]), f"one history row, shown ({rows(home)})")
