@@ -3,7 +3,7 @@
 painted on the way in is left around it. The window is transparent there, so beyond the
 reach of the card's shadow what shows must be what the screen showed before the pop-up
 came: no ghost edges beside the card, no dark band below it.
-   popup_composited.py PATH/TO/ilvane [SHOT-PREFIX]"""
+   popup_composited.py PATH/TO/ilvane light|dark [SCREENSHOT.png]"""
 import os
 import re
 import subprocess
@@ -13,14 +13,13 @@ import time
 from guitest import WebDriver, check, finish, poll, private_env
 
 EXE = sys.argv[1]
-SHOTS = sys.argv[2] if len(sys.argv) > 2 else None
+THEME = sys.argv[2]
+SHOT = sys.argv[3] if len(sys.argv) > 3 else None
 TITLE = "Stretch your legs"
 
 helpers = [subprocess.Popen([name], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
            for name in ("openbox", "xcompmgr")]
 env = private_env("ilvane-popup-cm-")
-if os.environ.get("ILVANE_TEST_DARK"):
-    env["GTK_THEME"] = "Adwaita:dark"
 driver = WebDriver(env)
 
 
@@ -57,10 +56,15 @@ REACH_SIDE, REACH_TOP, REACH_BELOW = 11, 3, 19
 try:
     S = driver.start(EXE)
     driver.wait_for_bridge()
+    run = driver.run_async
+    themed = run("""const [theme, done] = arguments;
+        window.ilvane.invoke('get_settings')
+          .then(s => window.ilvane.invoke('update_settings', {settings: {...s, theme}}))
+          .then(s => done(s.theme), e => done(e.message));""", THEME)
+    check(themed == THEME, f"the theme is {THEME} ({themed})")
     # Let the main window finish its own entrance before taking what lies behind the pop-up.
     time.sleep(1.0)
     behind = grab()
-    run = driver.run_async
     queued = run("""const [title, done] = arguments;
         window.ilvane.invoke('preview_notification', {gradientId: 'mint', title,
                              body: 'A short walk around the room', icon: 'footprints', category: 'Movement · Preview'})
@@ -85,9 +89,8 @@ try:
         time.sleep(0.5)
         shown = grab()
         _, x, y, w, h = win
-        if SHOTS:
-            subprocess.run(["import", "-window", "root", "-crop", f"{w + 80}x{h + 80}+{x - 40}+{y - 40}",
-                            f"{SHOTS}.png"])
+        if SHOT:
+            subprocess.run(["import", "-window", "root", "-crop", f"{w + 80}x{h + 80}+{x - 40}+{y - 40}", SHOT])
         left, top, right, bottom = state["card"]
         beside, below = [], []
         for r in range(h):
