@@ -48,6 +48,10 @@ def pixel(shot, x, y):
     return tuple(raw[i:i + 3])
 
 
+# The card's two shadows (0.45 and 0.14 opaque at most) may darken what is behind to no
+# less than this share of it; a shadow painted over itself frame after frame goes darker.
+SHADOW_FLOOR = 0.55 * 0.86
+
 # How far the card's shadow reaches beyond its box (offset plus blur less spread), with a
 # pixel to spare for rounding.
 REACH_SIDE, REACH_TOP, REACH_BELOW = 11, 3, 19
@@ -92,16 +96,21 @@ try:
         if SHOT:
             subprocess.run(["import", "-window", "root", "-crop", f"{w + 80}x{h + 80}+{x - 40}+{y - 40}", SHOT])
         left, top, right, bottom = state["card"]
-        beside, below = [], []
+        beside, below, overdrawn = [], [], []
         for r in range(h):
             for c in range(w):
-                if left - REACH_SIDE <= c < right + REACH_SIDE and top - REACH_TOP <= r < bottom + REACH_BELOW:
-                    continue
                 a, b = pixel(behind, x + c, y + r), pixel(shown, x + c, y + r)
+                if left <= c < right and top <= r < bottom:
+                    continue
+                if left - REACH_SIDE <= c < right + REACH_SIDE and top - REACH_TOP <= r < bottom + REACH_BELOW:
+                    if any(v < SHADOW_FLOOR * u - 4 for u, v in zip(a, b)):
+                        overdrawn.append((c, r, b, a))
+                    continue
                 if max(abs(u - v) for u, v in zip(a, b)) > 6:
                     (below if r >= bottom else beside).append((c, r, b, a))
         check(not beside, f"nothing is left beside the card after it came in ({len(beside)} pixels, e.g. {beside[:3]})")
         check(not below, f"no band is left below the card's shadow ({len(below)} pixels, e.g. {below[:3]})")
+        check(not overdrawn, f"the card's shadow is no darker than one shadow ({len(overdrawn)} pixels, e.g. {overdrawn[:3]})")
 finally:
     driver.close()
     for p in helpers:
