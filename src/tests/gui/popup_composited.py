@@ -66,8 +66,10 @@ try:
           .then(s => window.ilvane.invoke('update_settings', {settings: {...s, theme}}))
           .then(s => done(s.theme), e => done(e.message));""", THEME)
     check(themed == THEME, f"the theme is {THEME} ({themed})")
-    # Let the main window finish its own entrance before taking what lies behind the pop-up.
-    time.sleep(1.0)
+    # The main window is put out of the way, so that what lies behind the pop-up holds
+    # still while the card comes in.
+    subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Ilvane", "windowminimize", "--sync", "%@"])
+    time.sleep(0.5)
     behind = grab()
     queued = run("""const [title, done] = arguments;
         window.ilvane.invoke('preview_notification', {gradientId: 'mint', title,
