@@ -8,6 +8,12 @@
 // (driver_cpu_ms, steadier while other work shares the machine); pick sizes with
 // --benchmark_filter (e.g. '^1000x100k/').
 //
+// Besides the commands: the first scheduler pass on a folder left with 10,000 snoozed
+// rows whose snooze has run out, spread over the year (size/first_pass); the cost of a
+// card's history writes, shown then done, in the program's own process
+// (size/history_write); and the building of the history indexes on a file that has none
+// yet, with the file's size before and after (size/build_history_indexes).
+//
 // Build with -DILVANE_BENCH=ON and run bench/ilvane_read_commands_bench by hand.
 
 #include <benchmark/benchmark.h>
@@ -24,7 +30,10 @@
 #include <vector>
 
 #include "db/database.h"
+#include "db/delivery_store.h"
+#include "db/history_store.h"
 #include "db/records.h"
+#include "db/reminder_store.h"
 #include "db/settings.h"
 #include "dispatch_driver.h"
 #include "schedule/rules.h"
@@ -139,7 +148,7 @@ std::vector<Occurrence> past_slots(const std::vector<Reminder>& reminders, const
 }
 
 // Writes a data folder's database directly, so a million rows take seconds, not hours.
-void seed(const fs::path& dir, int reminder_count, int history_rows) {
+void seed(const fs::path& dir, int reminder_count, int history_rows, int left_over_snoozes) {
   std::mt19937_64 rng(20261120u + static_cast<unsigned>(reminder_count) * 7919u + static_cast<unsigned>(history_rows));
   auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   auto opened = open_database((dir / "ilvane.db").string());
@@ -230,6 +239,19 @@ void seed(const fs::path& dir, int reminder_count, int history_rows) {
     must(hist->run());
   }
 
+  // A folder left alone for a long time: snoozes that ran out long ago and were never
+  // brought back, on rows picked over the whole year.
+  if (left_over_snoozes > 0) {
+    auto snooze = Stmt::prepare(db,
+                                "UPDATE reminder_history SET status = 'snoozed', snooze_count = snooze_count + 1, "
+                                "snoozed_until = COALESCE(acted_at, scheduled_at) + 600 WHERE id IN "
+                                "(SELECT id FROM reminder_history WHERE reminder_id IS NOT NULL AND scheduled_at < ?1 "
+                                "ORDER BY (id * 2654435761) % 1000003 LIMIT ?2)");
+    must(snooze.ok(), "prepare snoozes");
+    snooze->bind(1, kNow - 3600).bind(2, int64_t{left_over_snoozes});
+    must(snooze->run());
+  }
+
   // Focus work on most days: a few phases each, most of them completed.
   auto focus = Stmt::prepare(db,
                              "INSERT INTO focus_sessions (kind, started_at, ended_at, planned_minutes, completed) "
@@ -251,16 +273,18 @@ void seed(const fs::path& dir, int reminder_count, int history_rows) {
   must(tx->commit());
 }
 
-// A seeded data folder and a driver running on it.
+// A seeded data folder and a driver running on it, past its start-up.
 struct Folder {
-  Folder(int reminders, int history) {
+  Folder(int reminders, int history, int left_over_snoozes = 0) {
     setenv("TZ", "Europe/Berlin", 1);
-    dir = fs::temp_directory_path() / ("ilvane-read-bench-" + std::to_string(getpid()) + "-" +
-                                       std::to_string(reminders) + "-" + std::to_string(history));
+    dir =
+        fs::temp_directory_path() / ("ilvane-read-bench-" + std::to_string(getpid()) + "-" + std::to_string(reminders) +
+                                     "-" + std::to_string(history) + "-" + std::to_string(left_over_snoozes));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    seed(dir, reminders, history);
+    seed(dir, reminders, history, left_over_snoozes);
     driver = std::make_unique<Driver>(dir, kNowText);
+    driver->request(R"({"cmd":"list_reminders"})");
   }
   ~Folder() {
     driver.reset();
@@ -276,6 +300,7 @@ struct Size {
   int history;
 };
 constexpr Size kSizes[] = {{"30x20k", 30, 20000}, {"1000x100k", 1000, 100000}, {"1000x1M", 1000, 1000000}};
+constexpr int kLeftOverSnoozes = 10000;
 
 Folder& folder(const Size& size) {
   static std::map<std::string, std::unique_ptr<Folder>> folders;
@@ -318,6 +343,139 @@ const bool kRegistered = [] {
           ->DisplayAggregatesOnly(true);
   return true;
 }();
+
+// A copy of a seeded folder's database in a folder of its own, for benchmarks that
+// change it. The folder's driver is between requests, so the file and its log agree.
+struct Scratch {
+  explicit Scratch(const fs::path& from) {
+    dir = fs::temp_directory_path() / ("ilvane-read-bench-scratch-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy_file(from / "ilvane.db", dir / "ilvane.db");
+    if (fs::exists(from / "ilvane.db-wal")) fs::copy_file(from / "ilvane.db-wal", dir / "ilvane.db-wal");
+  }
+  ~Scratch() { fs::remove_all(dir); }
+  fs::path db() const { return dir / "ilvane.db"; }
+  fs::path dir;
+};
+
+// The folder of the read commands, or one seeded with left-over snoozes whose driver
+// has gone through its start-up and stopped.
+const fs::path& template_of(const Size& size, int left_over_snoozes) {
+  if (left_over_snoozes == 0) return folder(size).dir;
+  static std::map<std::string, std::unique_ptr<Folder>> folders;
+  auto& f = folders[size.name];
+  if (!f) {
+    f = std::make_unique<Folder>(size.reminders, size.history, left_over_snoozes);
+    f->driver.reset();
+  }
+  return f->dir;
+}
+
+void first_pass(benchmark::State& state, const Size& size) {
+  const fs::path& from = template_of(size, kLeftOverSnoozes);
+  double cpu_ms = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto scratch = std::make_unique<Scratch>(from);
+    auto driver = std::make_unique<Driver>(scratch->dir, kNowText);
+    driver->request(R"({"cmd":"list_reminders"})");
+    const int64_t cpu = driver->cpu_ns();
+    state.ResumeTiming();
+    driver->request(R"({"pass":true})");
+    state.PauseTiming();
+    cpu_ms += static_cast<double>(driver->cpu_ns() - cpu) / 1e6;
+    driver.reset();
+    scratch.reset();
+    state.ResumeTiming();
+  }
+  state.counters["driver_cpu_ms"] = cpu_ms / static_cast<double>(state.iterations());
+}
+
+// A card's rows as the program writes them: the occurrence recorded, shown, then done.
+void history_write(benchmark::State& state, const Size& size) {
+  Scratch scratch(template_of(size, 0));
+  auto opened = open_database(scratch.db().string());
+  must(opened.ok(), opened.ok() ? "" : opened.error());
+  Database db = std::move(*opened);
+  auto reminder = get_reminder(db, 1);
+  must(reminder.ok() && *reminder, "reminder 1");
+  int64_t due = kNow + 86400;
+  for (auto _ : state) {
+    due += 60;
+    auto id = insert_history(db, **reminder, due, HistoryStatus::Queued);
+    must(id.ok() && *id, "insert");
+    must(mark_history_shown(db, **id, due + 1));
+    auto closed = close_card_row(db, CardRow{**id, (*reminder)->id, due}, HistoryStatus::Done, due + 30);
+    must(closed.ok() && *closed, "done");
+  }
+}
+
+const bool kRegisteredWrites = [] {
+  for (const Size& size : kSizes) {
+    if (size.reminders < 1000) continue;
+    benchmark::RegisterBenchmark((std::string(size.name) + "/first_pass").c_str(),
+                                 [size](benchmark::State& state) { first_pass(state, size); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->DisplayAggregatesOnly(true);
+    benchmark::RegisterBenchmark((std::string(size.name) + "/history_write").c_str(),
+                                 [size](benchmark::State& state) { history_write(state, size); })
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(0.5)
+        ->Repetitions(3)
+        ->DisplayAggregatesOnly(true);
+  }
+  return true;
+}();
+
+// BEGIN indexes-only: needs the history indexes' own operations.
+// A file as an earlier build left it: the same rows, no history indexes, packed.
+void build_history_indexes_bench(benchmark::State& state, const Size& size) {
+  const fs::path& from = template_of(size, 0);
+  double without = 0, with = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Scratch scratch(from);
+    {
+      sqlite3* raw = nullptr;
+      must(sqlite3_open(scratch.db().c_str(), &raw) == SQLITE_OK, "open scratch");
+      Database db(raw);
+      must(exec_batch(db,
+                      "DROP INDEX IF EXISTS idx_history_day; DROP INDEX IF EXISTS idx_history_done; "
+                      "DROP INDEX IF EXISTS idx_history_snoozed; VACUUM; PRAGMA wal_checkpoint(TRUNCATE);"));
+    }
+    without = static_cast<double>(fs::file_size(scratch.db()));
+    state.ResumeTiming();
+    auto opened = open_database(scratch.db().string());
+    must(opened.ok(), "open");
+    auto missing = history_indexes_missing(*opened);
+    if (missing.ok() && *missing) must(build_history_indexes(scratch.db().string()));
+    state.PauseTiming();
+    checkpoint(*opened);
+    with = static_cast<double>(fs::file_size(scratch.db()));
+    state.ResumeTiming();
+  }
+  state.counters["file_mb_without"] = without / 1e6;
+  state.counters["file_mb_with"] = with / 1e6;
+}
+
+const bool kRegisteredIndexes = [] {
+  for (const Size& size : kSizes) {
+    if (size.reminders < 1000) continue;
+    benchmark::RegisterBenchmark((std::string(size.name) + "/build_history_indexes").c_str(),
+                                 [size](benchmark::State& state) { build_history_indexes_bench(state, size); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->DisplayAggregatesOnly(true);
+  }
+  return true;
+}();
+// END indexes-only
 
 }  // namespace
 }  // namespace ilvane::bench

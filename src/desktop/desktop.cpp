@@ -1,13 +1,18 @@
 #include "desktop/desktop.h"
 
+#include <exception>
+#include <thread>
+
 #include "commands/dispatch.h"
 #include "config/app_config.h"
+#include "db/database.h"
 #include "desktop/startup.h"
 #include "desktop/timer_window.h"
 #include "desktop/tray.h"
 #include "desktop/windows.h"
 #include "focus/dnd.h"
 #include "platform/curl_http.h"
+#include "platform/log.h"
 #include "scheduler/scheduler.h"
 #include "update/check.h"
 #include "usage/usage.h"
@@ -27,6 +32,31 @@ void Desktop::register_handlers() {
   shell_.set_exit_requested_handler([](std::optional<int> code) { return code.has_value(); });
   shell_.set_exit_handler([this] { exit_cleanup(state_.get()); });
 }
+
+namespace {
+
+// A history too large to index at open gets its indexes now that the tray is up: on a
+// thread of their own and a connection of their own, so commands and cards go on
+// meanwhile (reads at once, writes after the index being written). The driver, which
+// has no threads, builds them before it reads its first request.
+void build_missing_history_indexes(const App& app, const std::filesystem::path& file, bool in_background) {
+  bool missing = false;
+  {
+    auto db = app.st.db.lock();
+    auto checked = history_indexes_missing(db->get());
+    missing = checked && *checked;
+  }
+  if (!missing) return;
+  auto build = [path = file.string()] { log_if_failed("history indexes", build_history_indexes(path)); };
+  if (!in_background) return build();
+  try {
+    std::thread(build).detach();
+  } catch (const std::exception&) {
+    // Without the thread the reads are slower, not wrong; the next start tries again.
+  }
+}
+
+}  // namespace
 
 Status Desktop::setup_app(const Options& options) {
   std::filesystem::path dir = options.data_dir;
@@ -70,6 +100,7 @@ Status Desktop::setup_app(const Options& options) {
   if (auto made = create_notify_window(app); !made) return made;
   if (auto made = create_timer_window(app); !made) return made;
   if (auto made = build_tray(app); !made) return made;
+  build_missing_history_indexes(app, dir / kDatabaseFile, options.start_threads);
   if (options.start_threads) {
     if (auto started_scheduler = start_scheduler(app); !started_scheduler) return started_scheduler;
   } else {

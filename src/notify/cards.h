@@ -64,6 +64,10 @@ std::string card_gradient(const Reminder& r, const std::optional<Category>& cate
 // The caller holds the database lock. A store error reading the category is returned.
 Result<PendingCard> build_card(sqlite3* db, const HistoryEntry& row, const Reminder& r, int64_t default_snooze,
                                int64_t now);
+// The same card from the reminder's category as read by the caller (none when the
+// reminder has none or it is gone), for a pass that builds many cards.
+PendingCard card_of(const HistoryEntry& row, const Reminder& r, const std::optional<Category>& category,
+                    int64_t default_snooze, int64_t now);
 
 std::vector<NotifyItem> make_reminder_cards(const std::vector<PendingCard>& pending);
 

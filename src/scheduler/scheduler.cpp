@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "db/category_store.h"
 #include "db/database.h"
 #include "db/delivery_store.h"
 #include "db/history_store.h"
@@ -19,6 +21,7 @@
 #include "engine/reschedule.h"
 #include "focus/focus.h"
 #include "notify/cards.h"
+#include "notify/popup.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/shell.h"
@@ -49,14 +52,43 @@ int32_t local_offset(int64_t wall) {
   return moment ? moment->offset : 0;
 }
 
-// The enabled reminder of a row, or none when the row has none or it is gone or off.
-Result<std::optional<Reminder>> live_reminder(sqlite3* db, const HistoryEntry& row) {
-  if (!row.reminderId) return std::optional<Reminder>();
-  auto r = get_reminder(db, *row.reminderId);
-  if (!r) return std::move(r).take_error();
-  if (*r && !(*r)->enabled) return std::optional<Reminder>();
-  return std::move(*r);
-}
+// The enabled reminders that rows name, with the categories, read at once: left-over or
+// snoozed rows can number thousands, and neither changes while a pass holds the lock.
+class LiveReminders {
+ public:
+  static Result<LiveReminders> of(sqlite3* db, const std::vector<HistoryEntry>& rows) {
+    std::vector<int64_t> ids;
+    for (const HistoryEntry& row : rows)
+      if (row.reminderId) ids.push_back(*row.reminderId);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    auto found = reminders_by_id(db, ids);
+    if (!found) return std::move(found).take_error();
+    auto categories = db_list_categories(db);
+    if (!categories) return std::move(categories).take_error();
+    LiveReminders live;
+    live.by_id_ = std::move(*found);
+    for (Category& c : *categories) live.categories_.emplace(c.id, std::move(c));
+    return live;
+  }
+  // None when the row has no reminder, or it is gone or off.
+  const Reminder* of_row(const HistoryEntry& row) const {
+    if (!row.reminderId) return nullptr;
+    auto it = by_id_.find(*row.reminderId);
+    return it != by_id_.end() && it->second.enabled ? &it->second : nullptr;
+  }
+  // What build_card makes, without reading the categories again for each card.
+  PendingCard card(const HistoryEntry& row, const Reminder& r, int64_t default_snooze, int64_t now) const {
+    std::optional<Category> category;
+    if (r.categoryId)
+      if (auto it = categories_.find(*r.categoryId); it != categories_.end()) category = it->second;
+    return card_of(row, r, category, default_snooze, now);
+  }
+
+ private:
+  std::unordered_map<int64_t, Reminder> by_id_;
+  std::unordered_map<int64_t, Category> categories_;
+};
 
 HistoryStatus status_for(const Reminder& r, int64_t late, bool held, const Settings& s, int64_t now) {
   if (r.recurrenceType == "once") return late > kOnceLatenessLimit ? HistoryStatus::Missed : HistoryStatus::Queued;
@@ -70,20 +102,22 @@ HistoryStatus status_for(const Reminder& r, int64_t late, bool held, const Setti
 Status collect_left_over(sqlite3* db, const Settings& s, int64_t now, std::vector<PendingCard>& pending) {
   auto rows = open_history_rows(db);
   if (!rows) return std::move(rows).take_error();
+  if (rows->empty()) return {};
+  auto live = LiveReminders::of(db, *rows);
+  if (!live) return std::move(live).take_error();
+  auto requeue = HistoryRequeue::prepare(db);
+  if (!requeue) return std::move(requeue).take_error();
   for (const HistoryEntry& row : *rows) {
     const int64_t age = now - row.scheduledAt;
-    auto r = live_reminder(db, row);
-    if (!r) return std::move(r).take_error();
-    const bool keep = *r && age <= kRecoveryAgeLimit &&
-                      ((*r)->recurrenceType == "once" || age < kRecoveryFreshLimit || row.snoozeCount != 0);
+    const Reminder* r = live->of_row(row);
+    const bool keep = r && age <= kRecoveryAgeLimit &&
+                      (r->recurrenceType == "once" || age < kRecoveryFreshLimit || row.snoozeCount != 0);
     if (!keep) {
       if (auto done = set_history_status(db, row.id, HistoryStatus::Missed, now); !done) return done;
       continue;
     }
-    if (auto done = requeue_history(db, row.id); !done) return done;
-    auto card = build_card(db, row, **r, s.defaultSnooze, now);
-    if (!card) return std::move(card).take_error();
-    pending.push_back(std::move(*card));
+    if (auto done = requeue->row(row.id); !done) return done;
+    pending.push_back(live->card(row, *r, s.defaultSnooze, now));
   }
   return {};
 }
@@ -127,19 +161,21 @@ Result<std::vector<PendingCard>> record_due(sqlite3* db, const Settings& s, Inst
 
   auto snoozed = ended_snoozes(db, now_s);
   if (!snoozed) return std::move(snoozed).take_error();
+  if (snoozed->empty()) return pending;
+  auto live = LiveReminders::of(db, *snoozed);
+  if (!live) return std::move(live).take_error();
+  auto requeue = HistoryRequeue::prepare(db);
+  if (!requeue) return std::move(requeue).take_error();
   for (const HistoryEntry& row : *snoozed) {
-    auto r = live_reminder(db, row);
-    if (!r) return std::move(r).take_error();
-    if (!*r) {
+    const Reminder* r = live->of_row(row);
+    if (!r) {
       if (auto done = set_history_status(db, row.id, HistoryStatus::Dismissed, now_s); !done) {
         return std::move(done).take_error();
       }
       continue;
     }
-    if (auto done = requeue_history(db, row.id); !done) return std::move(done).take_error();
-    auto card = build_card(db, row, **r, s.defaultSnooze, now_s);
-    if (!card) return std::move(card).take_error();
-    pending.push_back(std::move(*card));
+    if (auto done = requeue->row(row.id); !done) return std::move(done).take_error();
+    pending.push_back(live->card(row, *r, s.defaultSnooze, now_s));
   }
   return pending;
 }
@@ -278,6 +314,8 @@ int64_t run_pass(const App& app, PassBases& bases) {
     const Hold hold = quiet_or_paused(s, now);
     if (hold.held && hold.until <= INT64_MAX / 1000) earliest(hold.until * 1000);
   }
+  // A card may come then: the pop-up's page should be ready by that moment.
+  app.shell.expect_window(kNotifyWindow, candidate);
   if (!candidate) return kLongestWaitMs;
   if (*candidate <= now_ms) return kDueRetryWaitMs;
   // Differences of far-apart instants are capped before adding the margin.

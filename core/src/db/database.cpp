@@ -1,6 +1,7 @@
 #include "db/database.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace ilvane {
 
@@ -69,6 +70,36 @@ const char* const MIGRATIONS[3] = {
     "ALTER TABLE reminders ADD COLUMN ring_in_quiet INTEGER NOT NULL DEFAULT 0;",
 };
 
+// The history by due time with what the agenda and the day counts read of a row, so
+// those reads never visit the table. The "done" rows by due time with what the journey
+// reads. A reminder's snoozed rows, few at any time. The partial indexes lead with
+// `status` although it is fixed there: a query naming the status then matches two of
+// their columns and SQLite takes them over idx_history_status, which matches one.
+const char* const HISTORY_INDEXES[3] = {
+    "CREATE INDEX IF NOT EXISTS idx_history_day "
+    "ON reminder_history(scheduled_at, reminder_id, status, snooze_count, category_id)",
+    "CREATE INDEX IF NOT EXISTS idx_history_done "
+    "ON reminder_history(status, scheduled_at, acted_at, title) WHERE status = 'done'",
+    "CREATE INDEX IF NOT EXISTS idx_history_snoozed "
+    "ON reminder_history(status, reminder_id, snoozed_until) WHERE status = 'snoozed'",
+};
+
+namespace {
+
+// Building the indexes over 200,000 history rows takes about a third of a second; a
+// larger history gets them from build_history_indexes once the program is up.
+constexpr int64_t kIndexAtOpenRows = 200000;
+
+Result<int64_t> query_int64(sqlite3* db, std::string_view sql) {
+  auto st = Stmt::prepare(db, sql);
+  if (!st) return std::move(st).take_error();
+  auto row = st->step();
+  if (!row) return std::move(row).take_error();
+  return *row ? st->int64(0) : 0;
+}
+
+}  // namespace
+
 Database& Database::operator=(Database&& o) noexcept {
   if (this != &o) {
     if (db_) sqlite3_close_v2(db_);
@@ -136,7 +167,44 @@ Result<Database> open_database(const std::string& path) {
     if (auto s = exec_batch(db, "PRAGMA user_version = " + std::to_string(n)); !s) return std::move(s).take_error();
     if (auto s = tx->commit(); !s) return std::move(s).take_error();
   }
+  // A file from a later build may have another history table: it is left as it is.
+  // Row ids only grow, so the largest is a cheap upper bound of the row count.
+  if (version <= 3) {
+    auto rows = query_int64(db, "SELECT COALESCE(MAX(id), 0) FROM reminder_history");
+    if (!rows) return std::move(rows).take_error();
+    if (*rows <= kIndexAtOpenRows) {
+      auto tx = Transaction::begin(db);
+      if (!tx) return std::move(tx).take_error();
+      for (const char* index : HISTORY_INDEXES)
+        if (auto s = exec_batch(db, index); !s) return std::move(s).take_error();
+      if (auto s = tx->commit(); !s) return std::move(s).take_error();
+    }
+  }
   return db;
+}
+
+Result<bool> history_indexes_missing(sqlite3* db) {
+  auto version = query_int64(db, "PRAGMA user_version");
+  if (!version) return std::move(version).take_error();
+  if (*version > 3) return false;
+  auto present = query_int64(db,
+                             "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN "
+                             "('idx_history_day', 'idx_history_done', 'idx_history_snoozed')");
+  if (!present) return std::move(present).take_error();
+  return *present < static_cast<int64_t>(std::size(HISTORY_INDEXES));
+}
+
+Status build_history_indexes(const std::string& path) {
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  Database db(raw);
+  if (rc != SQLITE_OK) return err(raw ? db_error(raw) : sqlite3_errstr(rc));
+  if (auto s = exec_batch(db, "PRAGMA busy_timeout=3000"); !s) return s;
+  // One index a statement: the program's connection waits to write only while one is
+  // being written, and reads on throughout.
+  for (const char* index : HISTORY_INDEXES)
+    if (auto s = exec_batch(db, index); !s) return s;
+  return {};
 }
 
 void checkpoint(sqlite3* db) { (void)exec_batch(db, "PRAGMA wal_checkpoint(TRUNCATE)"); }

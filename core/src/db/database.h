@@ -33,7 +33,20 @@ class Database {
 
 extern const char* const MIGRATIONS[3];
 
+// Indexes on reminder_history that the reads and the scheduler need at scale. They are
+// created when the file is opened, not by a migration: an index stores no row, so the
+// file keeps its version, a backup is unchanged, and an older build that opens the
+// file keeps them up to date without knowing them.
+extern const char* const HISTORY_INDEXES[3];
+
+// Opens and migrates the file, then creates the history indexes unless the history is
+// too large to index without holding up the start (see build_history_indexes).
 Result<Database> open_database(const std::string& path);
+// Whether the file is at version 3 or below and lacks a history index.
+Result<bool> history_indexes_missing(sqlite3* db);
+// Creates the history indexes on a connection of its own, for a large history, once
+// the program is up: the program's connection reads on meanwhile.
+Status build_history_indexes(const std::string& path);
 void checkpoint(sqlite3* db);
 
 // Runs a batch of statements, stepping each once and ignoring its rows.

@@ -68,16 +68,26 @@ Status snooze_history(sqlite3* db, int64_t id, int64_t snoozed_until, int64_t ac
 }
 
 Status requeue_history(sqlite3* db, int64_t id) {
+  auto requeue = HistoryRequeue::prepare(db);
+  if (!requeue) return std::move(requeue).take_error();
+  return requeue->row(id);
+}
+
+Result<HistoryRequeue> HistoryRequeue::prepare(sqlite3* db) {
   auto st = Stmt::prepare(db, "UPDATE reminder_history SET status='queued', snoozed_until=NULL WHERE id=?1");
   if (!st) return std::move(st).take_error();
-  st->bind(1, id);
-  return st->run();
+  return HistoryRequeue(std::move(*st));
+}
+
+Status HistoryRequeue::row(int64_t id) {
+  st_.reset().bind(1, id);
+  return st_.run();
 }
 
 Result<std::vector<HistoryEntry>> history_between(sqlite3* db, int64_t from, int64_t to) {
   const std::string sql = "SELECT " + std::string(HISTORY_COLS) +
                           " FROM reminder_history WHERE scheduled_at >= ?1 AND scheduled_at < ?2 "
-                          "ORDER BY scheduled_at";
+                          "ORDER BY scheduled_at, id";
   auto st = Stmt::prepare(db, sql);
   if (!st) return std::move(st).take_error();
   st->bind(1, from).bind(2, to);
@@ -86,11 +96,12 @@ Result<std::vector<HistoryEntry>> history_between(sqlite3* db, int64_t from, int
 
 // Walking the time index backwards reads only the rows kept, not the whole range: rows
 // due together come out in the reverse of history_between's order, as reversing its list
-// would give them.
+// would give them. Rows due together are ordered by id in both, which is the order the
+// time index keeps them in, whichever index SQLite walks.
 Result<std::vector<HistoryEntry>> latest_shown_history(sqlite3* db, int64_t from, int64_t to, int64_t limit) {
   const std::string sql = "SELECT " + std::string(HISTORY_COLS) +
                           " FROM reminder_history WHERE scheduled_at >= ?1 AND scheduled_at < ?2 "
-                          "AND +status NOT IN ('suppressed', 'queued') ORDER BY scheduled_at DESC LIMIT ?3";
+                          "AND +status NOT IN ('suppressed', 'queued') ORDER BY scheduled_at DESC, id DESC LIMIT ?3";
   auto st = Stmt::prepare(db, sql);
   if (!st) return std::move(st).take_error();
   st->bind(1, from).bind(2, to).bind(3, limit);
@@ -139,8 +150,9 @@ Result<HistoryCounts> HistoryCounter::between(int64_t from, int64_t to) {
   return c;
 }
 
-// "+status" keeps SQLite on the time index: the status index would walk every done row
-// ever recorded to find the few of one range.
+// "+status" keeps SQLite on a time index (idx_history_day holds the status, so the
+// table is not read): the status index would walk every done row ever recorded to find
+// the few of one range.
 Result<DoneProbe> DoneProbe::prepare(sqlite3* db) {
   auto st = Stmt::prepare(db,
                           "SELECT EXISTS (SELECT 1 FROM reminder_history "
@@ -156,12 +168,12 @@ Result<bool> DoneProbe::any_between(int64_t from, int64_t to) {
   return st_.int64(0) != 0;
 }
 
-// The range is usually the whole history: one pass over the table in storage order costs
-// less than walking an index and looking up each row it names.
+// The range is usually the whole history: idx_history_done holds everything read here,
+// so only the done rows' index entries are read, in due order.
 Status each_done_row(sqlite3* db, int64_t from, int64_t to,
                      const std::function<void(std::string_view title, int64_t answered)>& visit) {
   auto st = Stmt::prepare(db,
-                          "SELECT title, COALESCE(acted_at, scheduled_at) FROM reminder_history NOT INDEXED "
+                          "SELECT title, COALESCE(acted_at, scheduled_at) FROM reminder_history "
                           "WHERE status = 'done' AND scheduled_at >= ?1 AND scheduled_at < ?2");
   if (!st) return std::move(st).take_error();
   st->bind(1, from).bind(2, to);
@@ -177,8 +189,8 @@ Status each_done_row(sqlite3* db, int64_t from, int64_t to,
   }
 }
 
-// "+status" keeps SQLite on the time index for the week's rows; on the status index it
-// would walk every done row ever recorded.
+// "+status" keeps SQLite on a time index for the week's rows (idx_history_day holds all
+// this reads); on the status index it would walk every done row ever recorded.
 Result<std::vector<CategoryDone>> done_by_category(sqlite3* db, int64_t from, int64_t to) {
   auto st = Stmt::prepare(db,
                           "SELECT category_id, COUNT(*) FROM reminder_history WHERE +status='done' AND "

@@ -53,6 +53,16 @@ Result<std::optional<int64_t>> insert_history(sqlite3* db, const Reminder& remin
 Status set_history_status(sqlite3* db, int64_t id, HistoryStatus status, int64_t acted_at);
 Status snooze_history(sqlite3* db, int64_t id, int64_t snoozed_until, int64_t acted_at);
 Status requeue_history(sqlite3* db, int64_t id);
+// requeue_history on one prepared statement, for a pass that brings back thousands of rows.
+class HistoryRequeue {
+ public:
+  static Result<HistoryRequeue> prepare(sqlite3* db);
+  Status row(int64_t id);
+
+ private:
+  explicit HistoryRequeue(Stmt st) : st_(std::move(st)) {}
+  Stmt st_;
+};
 
 // Half-open ranges [from, to), ascending.
 Result<std::vector<HistoryEntry>> history_between(sqlite3* db, int64_t from, int64_t to);
@@ -70,7 +80,7 @@ struct Occurrence {
   int64_t scheduledAt = 0;
   std::string status;
 };
-// The rows of [from, to) as history_between finds and orders them, without the rest.
+// The rows of [from, to) by due time (rows due together in no set order), without the rest.
 Result<std::vector<Occurrence>> occurrences_between(sqlite3* db, int64_t from, int64_t to);
 
 // The rows of [from, to) counted in the database: by status, and those snoozed at least once.
@@ -104,8 +114,8 @@ class DoneProbe {
   Stmt st_;
 };
 
-// Every row of [from, to) with the status "done", in storage order: its title and when
-// it was answered (`acted_at`, else `scheduled_at`). The title lives only for the call.
+// Every row of [from, to) with the status "done", mostly in due order: its title and
+// when it was answered (`acted_at`, else `scheduled_at`). The title lives only for the call.
 Status each_done_row(sqlite3* db, int64_t from, int64_t to,
                      const std::function<void(std::string_view title, int64_t answered)>& visit);
 

@@ -15,9 +15,9 @@ namespace {
 
 static_assert(names_each_member_once<Reminder>(kReminderColumns));
 
-// REMINDER_COLS with column 18 left NULL. Its subquery passes over all the snoozed rows
-// once per reminder, so the listing reads every reminder's latest snooze in one grouped
-// pass over them instead.
+// REMINDER_COLS with column 18 left NULL, for reads that need no snooze or read them
+// all at once: the listing takes every reminder's latest snooze from one grouped pass
+// over the snoozed rows rather than a lookup per reminder.
 constexpr SqlText kListing = select_list(kReminderColumns, "r.", "NULL");
 constexpr std::string_view kListingCols = kListing.view();
 
@@ -222,6 +222,22 @@ Result<std::optional<Reminder>> get_reminder(sqlite3* db, int64_t id) {
   if (!list) return std::move(list).take_error();
   if (list->empty()) return std::optional<Reminder>();
   return std::optional<Reminder>(std::move(list->front()));
+}
+
+Result<std::unordered_map<int64_t, Reminder>> reminders_by_id(sqlite3* db, const std::vector<int64_t>& ids) {
+  std::string list = "[";
+  for (int64_t id : ids) list.append(list.size() > 1 ? "," : "").append(std::to_string(id));
+  list += "]";
+  auto st = Stmt::prepare(db, std::string("SELECT ")
+                                  .append(kListingCols)
+                                  .append(" FROM reminders r WHERE r.id IN (SELECT value FROM json_each(?1))"));
+  if (!st) return std::move(st).take_error();
+  st->bind(1, list);
+  auto rows = detail::collect_reminders(*st);
+  if (!rows) return std::move(rows).take_error();
+  std::unordered_map<int64_t, Reminder> out;
+  for (Reminder& r : *rows) out.emplace(r.id, std::move(r));
+  return out;
 }
 
 Result<int64_t> db_save_reminder(sqlite3* db, const ReminderInput& input, int64_t now) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "db/columns.h"
@@ -27,9 +28,7 @@ constexpr Column<Reminder, T, ReminderInput> reminder_column(std::string_view na
 
 // The reminder's columns in the order every reminder query selects them; those with an
 // input member are the ones an editor writes. Column 18 is the latest snooze of the
-// reminder's snoozed history rows. The snoozed rows are few, so it is looked for on the
-// status index ("+" keeps SQLite off the occurrence index, which would walk every row the
-// reminder ever had).
+// reminder's snoozed history rows, one step down idx_history_snoozed.
 inline constexpr auto kReminderColumns = std::tuple{
     reminder_column("id", &Reminder::id),
     reminder_column("title", &Reminder::title, &ReminderInput::title),
@@ -53,7 +52,7 @@ inline constexpr auto kReminderColumns = std::tuple{
         {},
         &Reminder::snoozedUntil,
         nullptr,
-        "(SELECT MAX(h.snoozed_until) FROM reminder_history h WHERE h.status = 'snoozed' AND +h.reminder_id = r.id)"},
+        "(SELECT MAX(h.snoozed_until) FROM reminder_history h WHERE h.status = 'snoozed' AND h.reminder_id = r.id)"},
     reminder_column("icon", &Reminder::icon, &ReminderInput::icon),
     reminder_column("ring_in_quiet", &Reminder::ringInQuiet, &ReminderInput::ringInQuiet),
 };
@@ -80,6 +79,9 @@ Result<std::vector<Reminder>> list_reminder_rows(sqlite3* db);
 // SQLite more than reading it.
 Result<std::vector<Reminder>> enabled_reminder_rows(sqlite3* db);
 Result<std::optional<Reminder>> get_reminder(sqlite3* db, int64_t id);
+// The reminders of these ids that exist, by id, read in one query, with `snoozedUntil`
+// left absent: for the scheduler, which may take thousands of rows in one pass.
+Result<std::unordered_map<int64_t, Reminder>> reminders_by_id(sqlite3* db, const std::vector<int64_t>& ids);
 
 // Checks `input`; returns the saved row's id, a sentence for the person, or the
 // database layer's text. A refused input writes nothing.

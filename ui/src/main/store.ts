@@ -20,7 +20,7 @@ import type { AgendaItem, Boot, Category, Reminder, Settings, Stats, UpdateStatu
 import type { Route, TypeFilter } from "./app-routes";
 import type { EditorRequest } from "./editor/form";
 import { addToast, removeToast, type Toast, type ToastAction, type ToastTone, toastLifetime } from "./store-toasts";
-import { lastShown, type TimerDisplay } from "./screens/focus/floating";
+import { lastShown, type TimerDisplay } from "./store-timer-display";
 
 export type StoreApi = Pick<
   typeof commands,

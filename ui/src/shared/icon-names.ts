@@ -1,6 +1,6 @@
 // The icon names a reminder or type may carry (also the order of the type editor's
 // choice), and which drawing a name gets.
-import { hasPicture } from "./pictures";
+import { hasPicture, type PictureName } from "./pictures";
 
 export const iconNames = [
   "person-standing",
@@ -37,7 +37,7 @@ export const iconNames = [
 
 export type IconName = (typeof iconNames)[number];
 
-export type IconChoice = { picture: string } | { line: IconName };
+export type IconChoice = { picture: PictureName } | { line: IconName };
 
 const known = new Set<string>(iconNames);
 
@@ -46,9 +46,10 @@ const known = new Set<string>(iconNames);
 export function iconChoice(
   name: string | null | undefined,
   picture: boolean,
-  pictureExists: (name: string) => boolean = hasPicture,
+  pictureExists: (name: string) => name is PictureName = hasPicture,
 ): IconChoice {
   const wanted = name || "bell";
-  if (picture && pictureExists(`icon-${wanted}`)) return { picture: `icon-${wanted}` };
+  const named = `icon-${wanted}`;
+  if (picture && pictureExists(named)) return { picture: named };
   return { line: known.has(wanted) ? (wanted as IconName) : "bell" };
 }

@@ -1,6 +1,6 @@
 // A picture in one of its three presentations. Decorative: empty alternative text,
 // not draggable, and nothing at all when the picture is missing.
-import { pictureUrl } from "./pictures";
+import { type PictureName, pictureUrl } from "./pictures";
 
 export type PictureKind = "illustration" | "focus" | "icon";
 
@@ -9,7 +9,7 @@ const sizes: Record<Exclude<PictureKind, "icon">, [number, number]> = {
   focus: [64, 56],
 };
 
-export function Picture(props: { name: string; kind?: PictureKind; size?: number; class?: string }) {
+export function Picture(props: { name: PictureName; kind?: PictureKind; size?: number; class?: string }) {
   const url = pictureUrl(props.name);
   if (!url) return null;
   const kind = props.kind ?? "icon";

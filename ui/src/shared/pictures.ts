@@ -56,10 +56,10 @@ for (const [path, url] of Object.entries({ ...files, ...inlined })) {
   if ((pictureNames as readonly string[]).includes(name)) table.set(name, url);
 }
 
-export function pictureUrl(name: string): string | undefined {
+export function pictureUrl(name: PictureName): string | undefined {
   return table.get(name);
 }
 
-export function hasPicture(name: string): boolean {
+export function hasPicture(name: string): name is PictureName {
   return table.has(name);
 }

@@ -3,11 +3,8 @@ import { type Session, useBrowser } from "./support/harness";
 import { at, busyDay, daily, dec, every, once, save, shots } from "./today-fixtures";
 
 const e2e = useBrowser();
-// Tests with screenshots in both themes switch the theme and run two accessibility checks.
-const SHOT_TIMEOUT = 60_000;
 
 async function openReminders(s: Session, view: "calendar" | "list" = "calendar") {
-  s.page.setDefaultTimeout(8_000);
   await s.page.getByRole("button", { name: "Reminders", exact: true }).click();
   await s.page.getByRole("heading", { name: "Reminders", level: 1 }).waitFor();
   if (view === "list") await s.page.getByRole("group", { name: "View" }).getByRole("button", { name: "List" }).click();
@@ -31,7 +28,7 @@ describe("Reminders", () => {
     await panel.locator(".pill.next").waitFor();
     await s.page.getByText(/^6 on, \d+ resting$/).waitFor();
     await shots(s, "reminders-calendar");
-  }, SHOT_TIMEOUT);
+  });
 
   it("shows the list by day and remembers the view", async () => {
     const s = await e2e.open("main", withResting);
@@ -42,7 +39,7 @@ describe("Reminders", () => {
     await s.page.reload();
     await openReminders(s);
     expect(await s.page.getByRole("group", { name: "View" }).getByRole("button", { name: "List" }).getAttribute("aria-pressed")).toBe("true");
-  }, SHOT_TIMEOUT);
+  });
 
   it("shows the types manager", async () => {
     const s = await e2e.open("main", withResting);
@@ -50,7 +47,7 @@ describe("Reminders", () => {
     await s.page.getByRole("button", { name: "Types" }).click();
     await s.page.getByRole("dialog", { name: "Reminder types" }).waitFor();
     await shots(s, "reminders-types");
-  }, SHOT_TIMEOUT);
+  });
 
   it("finds a title in any case and a match in the description", async () => {
     const s = await e2e.open("main", {

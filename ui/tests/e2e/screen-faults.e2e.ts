@@ -16,7 +16,7 @@ const nav = (s: Session, name: string) => s.page.getByRole("navigation", { name:
 const settled = (s: Session) => s.page.evaluate(() => Promise.allSettled(document.getAnimations().map((a) => a.finished)));
 
 async function changeSettings(s: Session, patch: Record<string, unknown>) {
-  const current = await s.command<Record<string, unknown>>("get_settings");
+  const current = await s.command("get_settings");
   await s.command("update_settings", { settings: { ...current, ...patch } });
 }
 
@@ -123,7 +123,7 @@ describe("the editor", () => {
     let saved!: Reminder;
     const s = await e2e.open("main", {
       before: async (s) => {
-        saved = await s.command<Reminder>("save_reminder", { input: { title: "Water the plants", recurrenceType: "daily", scheduledTimes: ["10:00"] } });
+        saved = await s.command("save_reminder", { input: { title: "Water the plants", recurrenceType: "daily", scheduledTimes: ["10:00"] } });
       },
     });
     await ready(s);
@@ -176,7 +176,7 @@ describe("the screens", () => {
   it("brings back the floating timer's last display after the Focus screen was left", async () => {
     const s = await e2e.open("main", { before: (s) => changeSettings(s, { timerDisplay: "both" }) });
     await ready(s);
-    const display = async () => (await s.command<{ timerDisplay: string }>("get_settings")).timerDisplay;
+    const display = async () => (await s.command("get_settings")).timerDisplay;
     const toggle = s.page.getByRole("switch", { name: "While a session runs, show the timer" });
     await nav(s, "Focus").click();
     await toggle.click();

@@ -1,5 +1,4 @@
 import { describe, expect, it } from "vitest";
-import type { Reminder } from "../../src/shared/records";
 import { openSection, openSettings } from "./settings-support";
 import { type Session, useBrowser } from "./support/harness";
 
@@ -41,7 +40,7 @@ describe("the time field", () => {
 
     await d.getByRole("button", { name: "Add Reminder" }).click();
     await d.waitFor({ state: "detached" });
-    const saved = (await s.command<Reminder[]>("list_reminders")).find((r) => r.title === "Morning stretch");
+    const saved = (await s.command("list_reminders")).find((r) => r.title === "Morning stretch");
     expect(saved?.scheduledTimes).toEqual(["20:12"]);
   });
 
@@ -71,7 +70,7 @@ describe("the time field", () => {
     expect(await quietEnd.inputValue()).toBe("7:00 AM");
     await quietEnd.focus();
     await s.page.keyboard.type("0615");
-    await expect.poll(async () => (await s.command<{ quietEnd: string }>("get_settings")).quietEnd).toBe("06:15");
+    await expect.poll(async () => (await s.command("get_settings")).quietEnd).toBe("06:15");
     expect(await s.page.locator("input[type=time]").count()).toBe(0);
     for (const theme of ["light", "dark"] as const) {
       await s.theme(theme);

@@ -3,8 +3,6 @@ import { type Session, useBrowser } from "./support/harness";
 import { at, busyDay, daily, dec, once, save, settings, shots, tick } from "./today-fixtures";
 
 const e2e = useBrowser();
-// Tests with screenshots in both themes switch the theme and run two accessibility checks.
-const SHOT_TIMEOUT = 60_000;
 
 const nextCard = (s: Session) => s.page.getByRole("region", { name: /Up next|On your screen now/ });
 
@@ -31,7 +29,7 @@ describe("Today", () => {
     const history = await s.command("recent_history");
     expect(history[0]).toMatchObject({ title: "Stretch your body", status: "done" });
     await expect.poll(() => card.getAttribute("aria-label")).toBe("Up next");
-  }, SHOT_TIMEOUT);
+  });
 
   it("shows an empty day", async () => {
     const s = await e2e.open("main");
@@ -39,7 +37,7 @@ describe("Today", () => {
     await s.page.getByText("A clear day. Add a water break or a stretch to keep your energy up.").waitFor();
     await nextCard(s).getByText("Nothing scheduled").waitFor();
     await shots(s, "today-empty");
-  }, SHOT_TIMEOUT);
+  });
 
   it("tells what a pause does to the next reminder", async () => {
     const s = await e2e.open("main", {
@@ -63,7 +61,7 @@ describe("Today", () => {
     await s.page.getByRole("button", { name: "Resume" }).click();
     await s.page.getByText("Reminders are back on.").waitFor();
     await card.getByText(/^Up next · in 30 min$/).waitFor();
-  }, SHOT_TIMEOUT);
+  });
 
   it("shows quiet hours at 23:30 and not at 07:00", async () => {
     const s = await e2e.open("main", {

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { cycle } from "../../src/main/screens/focus/cycle";
-import { lastShown, switchedDisplay } from "../../src/main/screens/focus/floating";
+import { lastShown, switchedDisplay } from "../../src/main/store-timer-display";
 import { commitLength, lengthRows } from "../../src/main/screens/focus/lengths";
 import { focusPicture, heading, lineSentences, offeredType, typeMinutes } from "../../src/main/screens/focus/phases";
 import { customMinutes, progress, remainingMs, shownDuration } from "../../src/main/screens/focus/timer";

@@ -9,7 +9,7 @@ import { Icon } from "../../shared/icons";
 import { colorStyle } from "../../shared/palette";
 import { Field, Modal, Segmented, Swatches, Switch } from "../../shared/widgets";
 import { useStore, useStoreState } from "../store";
-import { textOr } from "../store-errors";
+import { textOr } from "../../shared/errors";
 import { Chip } from "./Chip";
 import {
   changeKind,

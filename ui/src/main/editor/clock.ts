@@ -47,7 +47,7 @@ export function addDays(iso: string, days: number): string {
 }
 
 // 0 = Monday to 6 = Sunday.
-export function weekdayOf(iso: string): number {
+export function weekdayIndex(iso: string): number {
   const p = parseIsoDate(iso);
   if (!p) return 0;
   return (new Date(p.y, p.m - 1, p.d, 12).getDay() + 6) % 7;

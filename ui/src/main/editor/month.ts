@@ -1,5 +1,5 @@
 // The month grid of the date picker: six weeks from the Monday on or before the first.
-import { addDays, isoDate, parseIsoDate, weekdayOf } from "./clock";
+import { addDays, isoDate, parseIsoDate, weekdayIndex } from "./clock";
 
 export interface MonthView {
   year: number;
@@ -19,7 +19,7 @@ export function shiftMonth(v: MonthView, by: number): MonthView {
 
 export function monthDays(v: MonthView): string[] {
   const first = isoDate(new Date(v.year, v.month - 1, 1, 12));
-  const start = addDays(first, -weekdayOf(first));
+  const start = addDays(first, -weekdayIndex(first));
   return Array.from({ length: 42 }, (_, i) => addDays(start, i));
 }
 

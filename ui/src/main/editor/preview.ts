@@ -1,4 +1,4 @@
-import { addDays, atLocal, isoDate, toMinutes, weekdayOf } from "./clock";
+import { addDays, atLocal, isoDate, toMinutes, weekdayIndex } from "./clock";
 import { ALL_DAYS, DEFAULT_INTERVAL, type EditorForm, type WorkingSettings } from "./model";
 
 const SCAN_DAYS = 8;
@@ -76,7 +76,7 @@ export function nextTime(form: EditorForm, s: WorkingSettings, now: Date): Date 
   }
   for (let i = 0; i < SCAN_DAYS; i++) {
     const date = addDays(today, i);
-    if (!days.includes(weekdayOf(date))) continue;
+    if (!days.includes(weekdayIndex(date))) continue;
     const at = firstAfter(date, minutes, now);
     if (at) return at;
   }

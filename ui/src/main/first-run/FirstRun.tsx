@@ -10,7 +10,7 @@ import { Envelope } from "./Envelope";
 import type { Point } from "./flight";
 import { gates, TOUR_DELAY_MS, TOUR_DONE, tourKeyAtStart } from "./gate";
 import { Letter } from "./Letter";
-import { reducedMotion } from "./motion";
+import { reducedMotion } from "../../shared/theme";
 import { SetupWizard } from "./SetupWizard";
 import { Tour } from "./Tour";
 import { useJourney } from "./use-journey";

@@ -1,6 +1,7 @@
 // The letters' motion: folding a letter, flying a small envelope to the logo and the
 // logo's squash. Nothing moves for a person who asked for reduced motion.
 import envelopePicture from "../../../pictures/src/envelope.svg?inline";
+import { reducedMotion } from "../../shared/theme";
 import { flightFrames, type Point } from "./flight";
 
 export const ENVELOPE_PICTURE = envelopePicture;
@@ -12,10 +13,6 @@ export const SQUASH_MS = 460;
 export const FLY_IN_DELAY_MS = 500;
 export const FLY_IN_MS = 2200;
 export const GROW_MS = 620;
-
-export function reducedMotion(): boolean {
-  return typeof matchMedia === "function" && matchMedia("(prefers-reduced-motion: reduce)").matches;
-}
 
 export function logoElement(): HTMLElement | null {
   return document.getElementById("brand-logo");

@@ -3,7 +3,7 @@
 import { updateCheck, updateInstall, updateStatus } from "../../shared/api";
 import type { UpdateStatus } from "../../shared/records";
 import type { MainStore } from "../store";
-import { textOr } from "../store-errors";
+import { textOr } from "../../shared/errors";
 
 export const OFFLINE_CHECK = "You're offline. Connect to the internet and try again.";
 export const OFFLINE_INSTALL = "You're offline. Connect to the internet to update.";

@@ -1,9 +1,10 @@
 import type { ComponentChildren } from "preact";
 import { Picture } from "../picture";
+import type { PictureName } from "../pictures";
 
 // A calm placeholder for a list with nothing in it.
 export function EmptyState(props: {
-  picture?: string;
+  picture?: PictureName;
   icon?: ComponentChildren;
   heading: string;
   text: string;

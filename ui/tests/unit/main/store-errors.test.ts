@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { textOr } from "../../../src/main/store-errors";
+import { textOr } from "../../../src/shared/errors";
 
 describe("refusal text", () => {
   it.each([

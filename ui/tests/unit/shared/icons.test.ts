@@ -1,10 +1,11 @@
 import { describe, expect, it } from "vitest";
 import { iconChoice, iconNames } from "../../../src/shared/icon-names";
 import { lineIcons } from "../../../src/shared/icons";
+import type { PictureName } from "../../../src/shared/pictures";
 
 // As if only these 3D icons were drawn.
 const drawn = new Set(["icon-bell", "icon-droplet", "icon-target"]);
-const exists = (name: string) => drawn.has(name);
+const exists = (name: string): name is PictureName => drawn.has(name);
 
 describe("icon drawing rule", () => {
   it.each([

@@ -2,7 +2,7 @@ import { cleanup, render } from "@testing-library/preact";
 import { afterEach, describe, expect, it } from "vitest";
 import { Icon } from "../../../src/shared/icons";
 import { Picture } from "../../../src/shared/picture";
-import { pictureNames, pictureUrl } from "../../../src/shared/pictures";
+import { type PictureName, pictureNames, pictureUrl } from "../../../src/shared/pictures";
 
 afterEach(cleanup);
 
@@ -26,7 +26,7 @@ describe("picture table", () => {
   });
 
   it("draws nothing for a picture that is not there", () => {
-    expect(render(<Picture name="icon-brain" />).container.innerHTML).toBe("");
+    expect(render(<Picture name={"icon-brain" as PictureName} />).container.innerHTML).toBe("");
   });
 
   it.each([

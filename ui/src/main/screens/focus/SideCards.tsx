@@ -5,7 +5,7 @@ import { dndOpenSetup, dndStatus } from "../../../shared/api";
 import type { DndStatus, Settings } from "../../../shared/records";
 import { Switch } from "../../../shared/widgets";
 import { useStore } from "../../store";
-import { switchedDisplay } from "./floating";
+import { switchedDisplay } from "../../store-timer-display";
 import { commitLength, type LengthRow, lengthRows } from "./lengths";
 
 function SideCard(props: { icon: preact.ComponentChildren; title: string; text: string; id: string; children?: preact.ComponentChildren; control?: preact.ComponentChildren }) {

@@ -1,4 +1,5 @@
 // How each phase of the focus timer is presented, and how long a resting choice lasts.
+import type { PictureName } from "../../../shared/pictures";
 import type { FocusPhase, FocusState, Settings } from "../../../shared/records";
 
 export type SessionType = Exclude<FocusPhase, "idle">;
@@ -29,13 +30,13 @@ export function offeredType(state: Pick<FocusState, "phase" | "nextPhase">): Ses
   return state.nextPhase === "short_break" || state.nextPhase === "long_break" ? state.nextPhase : "focus";
 }
 
-const runningPictures: Record<SessionType, string> = {
+const runningPictures: Record<SessionType, PictureName> = {
   focus: "focus-running",
   short_break: "focus-short-break",
   long_break: "focus-long-break",
 };
 
-export function focusPicture(state: Pick<FocusState, "phase" | "running">): string {
+export function focusPicture(state: Pick<FocusState, "phase" | "running">): PictureName {
   if (state.phase === "idle") return "focus-ready";
   if (!state.running) return "focus-paused";
   return runningPictures[state.phase];

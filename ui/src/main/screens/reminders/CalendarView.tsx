@@ -6,7 +6,8 @@ import { useStore, useStoreState } from "../../store";
 import { Calendar } from "./Calendar";
 import { arrowMove, GRID_DAYS, gridDays, gridStart, sortDayItems } from "./calendar";
 import { DayPanel } from "./DayPanel";
-import { isPastOnce, matchesFilter, type TypeFilter } from "./partition";
+import type { TypeFilter } from "../../app-routes";
+import { isPastOnce, matchesFilter } from "./partition";
 import type { ReminderLook } from "./Tile";
 import type { ReminderActions } from "./use-actions";
 

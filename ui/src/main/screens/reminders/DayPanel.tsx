@@ -3,6 +3,7 @@ import { duration, parseLocalDate, timeOf } from "../../../shared/format";
 import { Icon } from "../../../shared/icons";
 import { colorStyle } from "../../../shared/palette";
 import { Picture } from "../../../shared/picture";
+import type { PictureName } from "../../../shared/pictures";
 import type { AgendaItem, Reminder } from "../../../shared/records";
 import { addDays } from "../../editor/clock";
 import { countWord, doneOnDay, isItemFinished, nextItemIndex, pillWord } from "./calendar";
@@ -56,7 +57,7 @@ export function DayPanel(p: Props) {
 }
 
 function DayEmpty({ filtered, past }: { filtered: boolean; past: boolean }) {
-  const [picture, title, text] = filtered
+  const [picture, title, text]: [PictureName, string, string] = filtered
     ? ["search-empty", "Nothing matches here", "No reminders on this day match your search or type."]
     : past
       ? ["nothing-scheduled", "A quiet day", "Nothing was planned for this day."]

@@ -1,7 +1,7 @@
 import { Shapes } from "lucide-preact";
 import { Icon } from "../../../shared/icons";
 import type { Category } from "../../../shared/records";
-import type { TypeFilter } from "./partition";
+import type { TypeFilter } from "../../app-routes";
 
 interface Props {
   categories: Category[];

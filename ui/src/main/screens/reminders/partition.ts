@@ -1,12 +1,12 @@
 // Which reminders the screen shows, and in which of its three groups.
 import type { Reminder } from "../../../shared/records";
+import type { TypeFilter } from "../../app-routes";
 
 type ListedReminder = Pick<
   Reminder,
   "title" | "description" | "categoryId" | "recurrenceType" | "enabled" | "nextFireAt" | "lastFiredAt"
 >;
 
-export type TypeFilter = "all" | number;
 
 export function matchesSearch(text: string, search: string): boolean {
   const needle = search.trim().toLowerCase();

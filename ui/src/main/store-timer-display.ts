@@ -1,6 +1,6 @@
 // The floating-timer switch: off stores "off"; on brings back the last way the timer
 // was shown.
-import type { Settings } from "../../../shared/records";
+import type { Settings } from "../shared/records";
 
 export type TimerDisplay = Settings["timerDisplay"];
 
