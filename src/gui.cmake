@@ -1,5 +1,7 @@
-# The desktop program `ilvane`: the GTK shell, the embedded pages and the application
-# library. Included by src/CMakeLists.txt when ILVANE_GUI is on.
+# The desktop program `ilvane` (the GTK shell: tray, monitors, single instance, and the
+# application library) and its view host `ilvane-view` (the windows with their web views
+# and the embedded pages). Only the host links WebKitGTK. Included by src/CMakeLists.txt
+# when ILVANE_GUI is on.
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
 pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
 pkg_check_modules(APPINDICATOR REQUIRED IMPORTED_TARGET ayatana-appindicator3-0.1)
@@ -57,13 +59,20 @@ set_source_files_properties(${ILVANE_ASSETS_DIR}/assets.S ${ILVANE_ASSETS_DIR}/a
 set_source_files_properties(${ILVANE_ASSETS_DIR}/assets.S PROPERTIES OBJECT_DEPENDS ${ILVANE_ASSETS_DIR}/stamp)
 
 file(GLOB ILVANE_GTK_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/gtk/*.cpp)
-add_executable(ilvane
-  ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp
-  ${ILVANE_GTK_SOURCES}
+add_executable(ilvane ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp ${ILVANE_GTK_SOURCES})
+target_link_libraries(ilvane PRIVATE ilvane_app PkgConfig::GTK3 PkgConfig::APPINDICATOR)
+# The program finds its host beside it: both land in this folder.
+add_dependencies(ilvane ilvane-view)
+
+file(GLOB ILVANE_VIEW_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/view/*.cpp)
+add_executable(ilvane-view
+  ${CMAKE_CURRENT_SOURCE_DIR}/view_main.cpp
+  ${ILVANE_VIEW_SOURCES}
   ${ILVANE_ASSETS_DIR}/assets.S
   ${ILVANE_ASSETS_DIR}/assets_table.cpp)
-add_dependencies(ilvane ilvane_pages)
-target_link_libraries(ilvane PRIVATE ilvane_app PkgConfig::GTK3 PkgConfig::WEBKIT PkgConfig::APPINDICATOR)
+add_dependencies(ilvane-view ilvane_pages)
+target_include_directories(ilvane-view PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(ilvane-view PRIVATE ilvane_channel ilvane_config PkgConfig::GTK3 PkgConfig::WEBKIT)
 
 # GUI tests: the real program under a private X server and session bus. Labelled `gui`
 # so the sanitizer pass (-L unit) leaves them out.

@@ -108,14 +108,22 @@ void enqueue_cards(const App& app, std::vector<NotifyItem> cards) {
 
 void pump_cards(const App& app) {
   const Settings s = settings_snapshot(app.st);
-  const Instant now = Instant::from_millis(app.clock.wall_millis());
+  const int64_t now_ms = app.clock.wall_millis();
+  const Instant now = Instant::from_millis(now_ms);
   const bool held = quiet_or_paused(s, now).held;
   const bool paused = s.pausedUntil && *s.pausedUntil > now.seconds;
 
   std::vector<NotifyItem> shown;
+  bool unready_waiting = false;
   {
     auto q = app.st.cards.lock();
-    if (!q->ready) return;  // cards wait until the pop-up page can draw them
+    // Cards wait until the pop-up page can draw them; the page is asked for now.
+    unready_waiting = !q->ready && !q->waiting.empty();
+  }
+  if (unready_waiting) app.shell.expect_window(kNotifyWindow, now_ms);
+  {
+    auto q = app.st.cards.lock();
+    if (!q->ready) return;
     size_t i = 0;
     while (q->visible.size() < kMaxVisibleCards && i < q->waiting.size()) {
       const NotifyItem& c = q->waiting[i];
@@ -140,6 +148,7 @@ void pump_cards(const App& app) {
     }
   }
 
+  app.shell.expect_window(kNotifyWindow, now_ms);
   emit_notify_changed(app);
   emit_data_changed(app);
   notify_show_thread(app);

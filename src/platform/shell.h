@@ -1,8 +1,8 @@
 #pragma once
 // The desktop facilities the application needs, behind one interface: windows that
-// host the pages, monitors and the cursor, events to the pages, the command channel,
-// the tray, launch at login, opening links and exiting. The GTK program implements it
-// in platform/gtk; tests and the headless driver use FakeShell (platform/fake).
+// host the pages (built when first needed, so a hidden window may have no page loaded), monitors and the cursor, events
+// to the pages, the command channel, the tray, launch at login, opening links and exiting. The GTK program implements
+// it in platform/gtk; tests and the headless driver use FakeShell (platform/fake).
 //
 // Coordinates: positions and sizes passed to and from the shell are physical pixels
 // unless a name says "logical". Every member may be called from any thread; the GTK
@@ -189,6 +189,11 @@ class Shell {
   virtual Status set_always_on_top(std::string_view label, bool on_top) = 0;
   // The monitor that currently holds the window (none when it is off every monitor).
   virtual Result<std::optional<Monitor>> window_monitor(std::string_view label) = 0;
+  // The window may have to be shown at this wall-clock moment, in milliseconds (now or
+  // earlier: at once; none: no moment is known). A shell that loads a window's page only
+  // when it is needed uses it to have the page ready in time; the latest hint for a
+  // window replaces the one before. Unknown labels are ignored.
+  virtual void expect_window(std::string_view label, std::optional<int64_t> at_wall_ms) = 0;
 
   // --- monitors and cursor -------------------------------------------------------
   virtual std::vector<Monitor> monitors() = 0;

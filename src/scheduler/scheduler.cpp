@@ -21,6 +21,7 @@
 #include "engine/reschedule.h"
 #include "focus/focus.h"
 #include "notify/cards.h"
+#include "notify/popup.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/shell.h"
@@ -313,6 +314,8 @@ int64_t run_pass(const App& app, PassBases& bases) {
     const Hold hold = quiet_or_paused(s, now);
     if (hold.held && hold.until <= INT64_MAX / 1000) earliest(hold.until * 1000);
   }
+  // A card may come then: the pop-up's page should be ready by that moment.
+  app.shell.expect_window(kNotifyWindow, candidate);
   if (!candidate) return kLongestWaitMs;
   if (*candidate <= now_ms) return kDueRetryWaitMs;
   // Differences of far-apart instants are capped before adding the margin.

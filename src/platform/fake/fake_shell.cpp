@@ -278,6 +278,12 @@ Result<std::optional<Monitor>> FakeShell::window_monitor(std::string_view label)
   return monitor_for_point(w->position);
 }
 
+void FakeShell::expect_window(std::string_view label, std::optional<int64_t> at_wall_ms) {
+  std::lock_guard lock(mu_);
+  record(format("expect_window {} {}", label, at_wall_ms ? std::to_string(*at_wall_ms) : "none"));
+  if (Window* w = find(label)) w->expected_at = at_wall_ms;
+}
+
 std::vector<Monitor> FakeShell::monitors() {
   std::lock_guard lock(mu_);
   record("monitors");

@@ -27,8 +27,9 @@ class FakeShell : public Shell {
     bool minimized = false;
     bool focused = false;
     bool always_on_top = false;
-    Point position;  // physical, outer
-    Size size;       // physical, outer
+    Point position;                      // physical, outer
+    Size size;                           // physical, outer
+    std::optional<int64_t> expected_at;  // the latest expect_window hint, wall ms
   };
 
   struct Event {
@@ -70,6 +71,7 @@ class FakeShell : public Shell {
   Result<double> window_scale_factor(std::string_view label) override;
   Status set_always_on_top(std::string_view label, bool on_top) override;
   Result<std::optional<Monitor>> window_monitor(std::string_view label) override;
+  void expect_window(std::string_view label, std::optional<int64_t> at_wall_ms) override;
 
   std::vector<Monitor> monitors() override;
   std::optional<Monitor> primary_monitor() override;

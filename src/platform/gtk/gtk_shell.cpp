@@ -3,16 +3,48 @@
 #include <glib-unix.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-
-#include "platform/gtk/internal.h"
-#include "util/json_write.h"
+#include <filesystem>
 
 namespace ilvane {
 
+namespace {
+
+// The view host sits beside the program in a build folder, and in
+// <prefix>/libexec/ilvane when installed; never looked up on PATH.
+std::string find_view_host() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return "ilvane-view";
+  const std::filesystem::path beside = exe.parent_path() / "ilvane-view";
+  if (std::filesystem::exists(beside, ec)) return beside.string();
+  return (exe.parent_path().parent_path() / "libexec" / "ilvane" / "ilvane-view").string();
+}
+
+// Tests shorten the linger time so they need not wait it out.
+int64_t linger_ms() {
+  const char* text = std::getenv("ILVANE_VIEW_LINGER_MS");
+  if (!text || !*text) return channel::HostTimes{}.linger_ms;
+  char* end = nullptr;
+  const long long v = std::strtoll(text, &end, 10);
+  return (*end == '\0' && v >= 0) ? v : channel::HostTimes{}.linger_ms;
+}
+
+}  // namespace
+
 GtkShell::GtkShell(GtkShellOptions options) : options_(std::move(options)), main_thread_(std::this_thread::get_id()) {
-  script_hashes_ = {bridge_script_hash()};
+  ViewLinkOptions o;
+  o.host_path = find_view_host();
+  o.automation = options_.automation;
+  o.times.linger_ms = linger_ms();
+  o.fire = [this](const WindowEvent& ev) { fire(ev); };
+  o.invoke = [this](const Invocation& inv) { return invoke(inv); };
+  o.post = [](std::function<void()> fn) { post_to_main(std::move(fn)); };
+  o.call = [this](std::function<void()> fn) { on_main(fn); };
+  views_ = std::make_unique<ViewLink>(std::move(o));
 }
 
 GtkShell::~GtkShell() = default;
@@ -28,18 +60,11 @@ void GtkShell::post_to_main(std::function<void()> fn) {
       boxed, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
 
-void GtkShell::init_web_context() {
-  const std::string data_dir = std::string(g_get_user_data_dir()) + "/" + options_.app_id + "/webkit";
-  const std::string cache_dir = std::string(g_get_user_cache_dir()) + "/" + options_.app_id + "/webkit";
-  // A persistent data manager keeps the pages' local storage between runs.
-  WebKitWebsiteDataManager* data = webkit_website_data_manager_new("base-data-directory", data_dir.c_str(),
-                                                                   "base-cache-directory", cache_dir.c_str(), nullptr);
-  context_ = webkit_web_context_new_with_website_data_manager(data);
-  g_object_unref(data);
-  webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-  webkit_web_context_set_sandbox_enabled(context_, TRUE);
-  register_page_scheme(this, context_);
-  if (options_.automation) enable_automation(this, context_);
+void GtkShell::start_views() {
+  // The windows open on the monitor the program sees; until the host reports a
+  // window's own scale, the primary monitor's stands in.
+  if (auto primary = primary_monitor()) views_->set_default_scale(primary->scale);
+  views_->start();
 }
 
 int GtkShell::run(int argc, char** argv, std::function<void()> on_ready) {
@@ -50,6 +75,9 @@ int GtkShell::run(int argc, char** argv, std::function<void()> on_ready) {
   // set before GApplication takes argv[0] for it.
   g_set_prgname(options_.app_id.c_str());
   gtk_window_set_default_icon_name(options_.app_id.c_str());
+  // The program draws no OpenGL: without this GDK loads the GL drivers at start to
+  // choose its visuals, tens of megabytes kept all day.
+  g_setenv("GDK_GL", "disable", TRUE);
   on_ready_ = std::move(on_ready);
   app_ = gtk_application_new(options_.app_id.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
   g_signal_connect(app_, "command-line",
@@ -62,8 +90,8 @@ int GtkShell::run(int argc, char** argv, std::function<void()> on_ready) {
                        gdk_set_program_class(self->options_.app_id.c_str());
                        // Stay alive with every window hidden or closed.
                        g_application_hold(app);
-                       self->init_web_context();
                        if (self->on_ready_) self->on_ready_();
+                       self->start_views();
                        return 0;
                      }
                      int n = 0;
@@ -146,6 +174,7 @@ void GtkShell::exit_on_main(std::optional<int> code) {
   if (ask && !ask(code)) return;
   exiting_ = true;
   if (clean_up) clean_up();
+  views_->shut_down();
   std::fflush(stdout);
   std::fflush(stderr);
   // Worker threads may still hold locks or sleep; nothing after the clean-up may wait
@@ -161,29 +190,53 @@ void GtkShell::request_exit() {
   post_to_main([this] { exit_on_main(std::nullopt); });
 }
 
-Status GtkShell::emit(std::string_view name, std::string_view payload_json, std::string_view target) {
-  std::string n(name), p(payload_json), t(target);
-  return on_main([&] { return emit_on_main(n, p, t); });
+bool GtkShell::invoke(const Invocation& inv) {
+  CommandHandler handler;
+  {
+    std::lock_guard lock(handlers_mu_);
+    handler = command_handler_;
+  }
+  return handler && handler(inv);
 }
 
-Status GtkShell::emit_on_main(std::string_view name, std::string_view payload_json, std::string_view target) {
-  std::string script = "window.__ilvaneEmit && window.__ilvaneEmit(";
-  json::append_string(script, name);
-  script += ", ";
-  script += payload_json.empty() ? std::string_view("null") : payload_json;
-  script += ");";
-  auto send = [&](Win& w) {
-    webkit_web_view_evaluate_javascript(w.view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
-                                        nullptr, nullptr, nullptr);
-  };
-  if (target.empty()) {
-    for (auto& [label, w] : windows_) send(*w);
-    return {};
-  }
-  Win* w = find(target);
-  if (!w) return err("window not found: " + std::string(target));
-  send(*w);
-  return {};
+Status GtkShell::emit(std::string_view name, std::string_view payload_json, std::string_view target) {
+  return views_->emit(name, payload_json, target);
+}
+
+// --- windows: kept by the view link ------------------------------------------------
+
+Status GtkShell::create_window(const WindowDesc& desc) { return views_->create_window(desc); }
+bool GtkShell::has_window(std::string_view label) { return views_->has_window(label); }
+Status GtkShell::show_window(std::string_view label) { return views_->show_window(label); }
+Status GtkShell::hide_window(std::string_view label) { return views_->hide_window(label); }
+Status GtkShell::unminimize_window(std::string_view label) { return views_->unminimize_window(label); }
+Status GtkShell::focus_window(std::string_view label) { return views_->focus_window(label); }
+Status GtkShell::close_window(std::string_view label) { return views_->close_window(label); }
+Status GtkShell::destroy_window(std::string_view label) { return views_->destroy_window(label); }
+Result<bool> GtkShell::is_window_visible(std::string_view label) { return views_->is_window_visible(label); }
+Status GtkShell::set_window_position(std::string_view label, Point physical) {
+  return views_->set_window_position(label, physical);
+}
+Status GtkShell::set_window_logical_position(std::string_view label, double x, double y) {
+  return views_->set_window_logical_position(label, x, y);
+}
+Status GtkShell::set_window_size(std::string_view label, Size physical) {
+  return views_->set_window_size(label, physical);
+}
+Result<Point> GtkShell::window_outer_position(std::string_view label) { return views_->window_outer_position(label); }
+Result<Size> GtkShell::window_outer_size(std::string_view label) { return views_->window_outer_size(label); }
+Result<double> GtkShell::window_scale_factor(std::string_view label) { return views_->window_scale_factor(label); }
+Status GtkShell::set_always_on_top(std::string_view label, bool on_top) {
+  return views_->set_always_on_top(label, on_top);
+}
+void GtkShell::expect_window(std::string_view label, std::optional<int64_t> at_wall_ms) {
+  views_->expect_window(label, at_wall_ms);
+}
+
+Result<std::optional<Monitor>> GtkShell::window_monitor(std::string_view label) {
+  auto pos = window_outer_position(label);
+  if (!pos) return std::move(pos).take_error();
+  return monitor_at(*pos);
 }
 
 }  // namespace ilvane

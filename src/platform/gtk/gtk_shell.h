@@ -1,10 +1,10 @@
 #pragma once
-// The GTK 3 + WebKitGTK 4.1 Shell. Every window hosts one web view showing an embedded
-// page under ilvane://localhost; all views share one web process. Calls from other
-// threads are carried out on the main loop (the caller waits for the result).
+// The program's GTK 3 Shell: the tray, the monitors and the cursor, the single
+// instance, launch at login and the desktop. Its windows live in the view host
+// (`ilvane-view`, see view_link.h): the program itself never loads WebKit. Calls from
+// other threads are carried out on the main loop (the caller waits for the result).
 
 #include <gtk/gtk.h>
-#include <webkit2/webkit2.h>
 
 #include <functional>
 #include <future>
@@ -15,6 +15,7 @@
 #include <thread>
 #include <type_traits>
 
+#include "platform/gtk/view_link.h"
 #include "platform/shell.h"
 
 typedef struct _AppIndicator AppIndicator;
@@ -60,6 +61,7 @@ class GtkShell : public Shell {
   Result<double> window_scale_factor(std::string_view label) override;
   Status set_always_on_top(std::string_view label, bool on_top) override;
   Result<std::optional<Monitor>> window_monitor(std::string_view label) override;
+  void expect_window(std::string_view label, std::optional<int64_t> at_wall_ms) override;
 
   std::vector<Monitor> monitors() override;
   std::optional<Monitor> primary_monitor() override;
@@ -93,28 +95,6 @@ class GtkShell : public Shell {
   std::optional<std::string> user_dir(UserDir which) override;
   std::string ui_language() override;
 
-  // --- used by the GTK callbacks of this folder ---
-  struct Win {
-    GtkShell* shell = nullptr;
-    std::string label;
-    WindowDesc desc;
-    GtkWidget* window = nullptr;
-    WebKitWebView* view = nullptr;
-    WebKitUserContentManager* content = nullptr;
-    Point last_position{INT32_MIN, INT32_MIN};
-    Size last_size{-1, -1};
-    bool closing = false;
-    // A transparent window shown see-through (the screen is composited); otherwise
-    // it is opaque and its page draws a background of its own.
-    bool see_through = false;
-  };
-  Win* find(std::string_view label);
-  Win* find_by_view(WebKitWebView* view);
-  void fire(const WindowEvent& ev);
-  void forget_window(Win* win);
-  void handle_script_message(Win* win, JSCValue* message, WebKitScriptMessageReply* reply);
-  const std::vector<std::string>& script_hashes() const { return script_hashes_; }
-
   // Runs fn on the main thread and returns its result.
   template <class F>
   auto on_main(F&& fn) -> std::invoke_result_t<F&> {
@@ -132,22 +112,16 @@ class GtkShell : public Shell {
   void activate_tray_icon();
 
  private:
-  void init_web_context();
-  Status create_window_on_main(const WindowDesc& desc);
-  // Brings a transparent window in line with whether the screen is composited now.
-  void follow_compositing(Win* win);
-  Status emit_on_main(std::string_view name, std::string_view payload_json, std::string_view target);
+  void start_views();
+  void fire(const WindowEvent& ev);
+  bool invoke(const Invocation& inv);
   Result<Monitor> describe(GdkMonitor* monitor);
   void exit_on_main(std::optional<int> code);
-  void start_drag(Win* win, std::shared_ptr<Reply> reply);
-  void popup_menu(Win* win, const std::string& args_json, std::shared_ptr<Reply> reply);
 
   GtkShellOptions options_;
   std::thread::id main_thread_;
   GtkApplication* app_ = nullptr;
-  WebKitWebContext* context_ = nullptr;
-  std::map<std::string, std::unique_ptr<Win>, std::less<>> windows_;
-  std::vector<std::string> script_hashes_;
+  std::unique_ptr<ViewLink> views_;
   bool started_ = false;
   bool exiting_ = false;
   std::function<void()> on_ready_;

@@ -3,103 +3,15 @@
 starts, the tray menu over D-Bus, clean and unclean ends, a database that cannot open."""
 import os
 import re
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
-from guitest import check, failures
+from guitest import Home, bus, check, click, failures, main_window_viewable, menu_items, menu_path, stop, wait_for
 
 EXE = sys.argv[1]
-
-
-def wait_for(pred, timeout=60.0):
-    end = time.time() + timeout
-    while time.time() < end:
-        if pred():
-            return True
-        time.sleep(0.1)
-    return False
-
-
-class Home:
-    def __init__(self):
-        self.root = tempfile.mkdtemp(prefix="ilvane-desktop-")
-        self.env = dict(os.environ)
-        for k, sub in (("HOME", ""), ("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"),
-                       ("XDG_CACHE_HOME", "cache"), ("XDG_RUNTIME_DIR", "run")):
-            path = os.path.join(self.root, sub)
-            os.makedirs(path, mode=0o700, exist_ok=True)
-            self.env[k] = path
-        self.data = os.path.join(self.root, "data", "app.ilvane.reminders")
-        # A desktop without a language: times are written as the pages write them then (en-US).
-        for k in ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_TIME"):
-            self.env.pop(k, None)
-        self.env["LANG"] = "C.UTF-8"
-
-    def file(self, name):
-        return os.path.join(self.data, name)
-
-    def start(self, *args):
-        return subprocess.Popen([EXE, *args], env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-
-    def cleanup(self):
-        shutil.rmtree(self.root, ignore_errors=True)
-
-
-def main_window_viewable():
-    # The tray's fallback icon window carries the same name: pick the program's own class,
-    # the application id, which docks match with the installed desktop entry.
-    tree = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
-    for wid in re.findall(r'(0x[0-9a-f]+) "Ilvane": \("app\.ilvane\.reminders" "app\.ilvane\.reminders"\)', tree):
-        info = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True).stdout
-        if "IsViewable" in info:
-            return True
-    return False
-
-
-def bus(*args):
-    r = subprocess.run(["gdbus", "call", "--session", "--dest", "app.ilvane.reminders", *args],
-                       capture_output=True, text=True, timeout=10)
-    return r.stdout if r.returncode == 0 else None
-
-
-def menu_path():
-    root = "/org/ayatana/NotificationItem"
-    r = subprocess.run(["gdbus", "introspect", "--session", "--dest", "app.ilvane.reminders",
-                        "--object-path", root], capture_output=True, text=True)
-    for node in re.findall(r"node (\w+)", r.stdout):
-        return f"{root}/{node}/Menu"
-    return None
-
-
-def menu_items(path):
-    out = bus("--object-path", path, "--method", "com.canonical.dbusmenu.GetLayout", "--", "0", "-1", "@as []")
-    if out is None:
-        return {}
-    items = {}
-    for ident, props in re.findall(r"\((\d+), \{([^}]*)\}", out):
-        label = re.search(r"'label': <'((?:[^'\\]|\\.)*)'>", props)
-        if label:
-            items[label.group(1)] = int(ident)
-    return items
-
-
-def click(path, ident):
-    return bus("--object-path", path, "--method", "com.canonical.dbusmenu.Event", "--",
-               str(ident), "clicked", "<0>", "0") is not None
-
-
-def stop(proc):
-    if proc.poll() is None:
-        proc.send_signal(signal.SIGTERM)
-    try:
-        return proc.wait(timeout=20)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        return None
+Home.exe = EXE
 
 
 def first_start_and_handover():

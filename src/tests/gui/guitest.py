@@ -1,6 +1,10 @@
-"""What the process tests share: the ok/FAIL report and a WebKitWebDriver session on loopback."""
+"""What the process tests share: the ok/FAIL report, a private home, the program's windows
+and tray menu as X and D-Bus show them, and a WebKitWebDriver session on loopback."""
 import json
 import os
+import re
+import shutil
+import signal
 import socket
 import subprocess
 import sys
@@ -20,6 +24,134 @@ def check(cond, what):
 
 def finish():
     sys.exit(1 if failures else 0)
+
+
+def wait_for(pred, timeout=60.0):
+    end = time.time() + timeout
+    while time.time() < end:
+        if pred():
+            return True
+        time.sleep(0.1)
+    return False
+
+
+class Home:
+    def __init__(self):
+        self.root = tempfile.mkdtemp(prefix="ilvane-desktop-")
+        self.env = dict(os.environ)
+        for k, sub in (("HOME", ""), ("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"),
+                       ("XDG_CACHE_HOME", "cache"), ("XDG_RUNTIME_DIR", "run")):
+            path = os.path.join(self.root, sub)
+            os.makedirs(path, mode=0o700, exist_ok=True)
+            self.env[k] = path
+        self.data = os.path.join(self.root, "data", "app.ilvane.reminders")
+        # A desktop without a language: times are written as the pages write them then (en-US).
+        for k in ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_TIME"):
+            self.env.pop(k, None)
+        self.env["LANG"] = "C.UTF-8"
+
+    def file(self, name):
+        return os.path.join(self.data, name)
+
+    exe = None  # the program under test
+
+    def start(self, *args):
+        # To a file: a pipe nobody reads would stall the program and its view host.
+        with open(os.path.join(self.root, "program.log"), "ab") as log:
+            return subprocess.Popen([self.exe, *args], env=self.env, stdout=log, stderr=subprocess.STDOUT)
+
+    def cleanup(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+def viewable_windows(title):
+    """The program's windows with this title that are on screen, as (width, height).
+    The tray's fallback icon window may carry the same title: only the application's
+    own class counts."""
+    tree = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
+    out = []
+    for wid in re.findall(r'(0x[0-9a-f]+) "' + re.escape(title) + r'": \("app\.ilvane\.reminders" "app\.ilvane\.reminders"\)', tree):
+        info = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True).stdout
+        if "IsViewable" in info:
+            size = re.search(r"Width: (\d+)\s+Height: (\d+)", info)
+            out.append((int(size.group(1)), int(size.group(2))) if size else (0, 0))
+    return out
+
+
+def main_window_viewable():
+    return bool(viewable_windows("Ilvane"))
+
+
+def bus(*args):
+    r = subprocess.run(["gdbus", "call", "--session", "--dest", "app.ilvane.reminders", *args],
+                       capture_output=True, text=True, timeout=10)
+    return r.stdout if r.returncode == 0 else None
+
+
+def menu_path():
+    root = "/org/ayatana/NotificationItem"
+    r = subprocess.run(["gdbus", "introspect", "--session", "--dest", "app.ilvane.reminders",
+                        "--object-path", root], capture_output=True, text=True)
+    for node in re.findall(r"node (\w+)", r.stdout):
+        return f"{root}/{node}/Menu"
+    return None
+
+
+def menu_items(path):
+    out = bus("--object-path", path, "--method", "com.canonical.dbusmenu.GetLayout", "--", "0", "-1", "@as []")
+    if out is None:
+        return {}
+    items = {}
+    for ident, props in re.findall(r"\((\d+), \{([^}]*)\}", out):
+        label = re.search(r"'label': <'((?:[^'\\]|\\.)*)'>", props)
+        if label:
+            items[label.group(1)] = int(ident)
+    return items
+
+
+def click(path, ident):
+    return bus("--object-path", path, "--method", "com.canonical.dbusmenu.Event", "--",
+               str(ident), "clicked", "<0>", "0") is not None
+
+
+def stop(proc):
+    if proc.poll() is None:
+        proc.send_signal(signal.SIGTERM)
+    try:
+        return proc.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        return None
+
+
+def children(pid):
+    """Processes whose parent is pid (read from /proc)."""
+    out = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    stat = f.read()
+            except OSError:
+                continue
+            if int(stat[stat.rfind(")") + 2:].split()[1]) == pid:
+                out.append(int(entry))
+    return out
+
+
+def descendants(pid):
+    out = []
+    for child in children(pid):
+        out += [child] + descendants(child)
+    return out
+
+
+def comm(pid):
+    try:
+        with open(f"/proc/{pid}/comm") as f:
+            return f.read().strip()
+    except OSError:
+        return ""
 
 
 def free_port():

@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# Runs desktop.py (start-up, single instance, tray, exit), roundtrip.py (a page calls
-# real commands), c_locale.py (cards and time fields under LANG=C.UTF-8) and popup.py (a
-# card in the pop-up) against the real program under a private X server and session bus.
+# Runs desktop.py (start-up, single instance, tray, exit), viewhost.py (the program and
+# its view host), roundtrip.py (a page calls real commands), c_locale.py (cards and time
+# fields under LANG=C.UTF-8), popup.py (a card in the pop-up) and popup_composited.py (the
+# card's entry under a compositing manager, light and dark) against the real program
+# under a private X server and session bus.
 #   run-desktop.sh PATH/TO/ilvane
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 export NO_AT_BRIDGE=1 GTK_A11Y=none
 unset WAYLAND_DISPLAY DISPLAY
 dbus-run-session -- xvfb-run -a -s "-screen 0 1440x900x24" python3 "$here/desktop.py" "$1"
+dbus-run-session -- xvfb-run -a -s "-screen 0 1440x900x24" python3 "$here/viewhost.py" "$1"
 dbus-run-session -- xvfb-run -a -s "-screen 0 1440x900x24" python3 "$here/roundtrip.py" "$1"
 dbus-run-session -- xvfb-run -a -s "-screen 0 1440x900x24" python3 "$here/c_locale.py" "$1"
-exec dbus-run-session -- xvfb-run -a -s "-screen 0 1440x900x24" python3 "$here/popup.py" "$1"
+dbus-run-session -- xvfb-run -a -s "-screen 0 1440x900x24" python3 "$here/popup.py" "$1"
+for theme in light dark; do
+  dbus-run-session -- xvfb-run -a -s "-screen 0 1440x900x24" python3 "$here/popup_composited.py" "$1" "$theme"
+done

@@ -13,25 +13,9 @@ import sys
 import time
 import zlib
 
-from guitest import WebDriver, check, failures
+from guitest import WebDriver, check, children, comm, failures
 
 EXE, OUT = sys.argv[1], sys.argv[2]
-
-
-def children(pid):
-    """Processes whose parent is pid (read from /proc)."""
-    out = []
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/stat") as f:
-                    stat = f.read()
-            except OSError:
-                continue
-            fields = stat[stat.rfind(")") + 2:].split()
-            if int(fields[1]) == pid:
-                out.append(int(entry))
-    return out
 
 
 def tree(pid):
@@ -39,14 +23,6 @@ def tree(pid):
     for child in children(pid):
         result += tree(child)
     return result
-
-
-def comm(pid):
-    try:
-        with open(f"/proc/{pid}/comm") as f:
-            return f.read().strip()
-    except OSError:
-        return ""
 
 
 def start_time_epoch(pid):

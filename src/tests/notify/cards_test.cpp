@@ -111,11 +111,13 @@ TEST_F(CardsTest, ThirteenDueGiveTwelveVisibleOneWaitingAndNothingBeforeReady) {
   }
   enqueue_cards(*app, cards);
 
-  // The pop-up page has not said it is ready: nothing moves, nothing is marked shown.
+  // The pop-up page has not said it is ready: nothing moves, nothing is marked shown,
+  // and the shell is asked for the page at once.
   EXPECT_EQ(visible_count(), 0u);
   EXPECT_EQ(waiting_count(), 13u);
   EXPECT_EQ(history_row(*cards[0].historyId).status, "queued");
   EXPECT_TRUE(shell.events_named("notify://changed").empty());
+  EXPECT_EQ(shell.window("notify")->expected_at, kNoon * 1000);
 
   mount();
   EXPECT_EQ(visible_count(), 12u);

@@ -53,6 +53,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, WaitAhead,
                          ::testing::Values(AheadCase{10, 10050}, AheadCase{0.5, 550}, AheadCase{29.95, 30000},
                                            AheadCase{40, 30000}, AheadCase{3600, 30000}));
 
+TEST_F(WaitTest, ThePopUpIsExpectedAtTheNextDueMoment) {
+  auto last_hint = [this] {
+    std::string hint;
+    for (const auto& c : shell.calls())
+      if (c.rfind("expect_window notify ", 0) == 0) hint = c.substr(21);
+    return hint;
+  };
+  pass();
+  EXPECT_EQ(last_hint(), "none");
+  set_next(add_reminder(daily("12:05")), kNoon + 300);
+  pass();
+  EXPECT_EQ(last_hint(), std::to_string((kNoon + 300) * 1000));
+}
+
 TEST_F(WaitTest, SnoozeAndFocusEndAreCandidates) {
   const int64_t id = add_reminder(daily("18:00"));
   {

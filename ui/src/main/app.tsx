@@ -20,6 +20,7 @@ import { RemindersScreen } from "./screens/reminders";
 import { SettingsScreen } from "./screens/settings";
 import { TodayScreen } from "./screens/today";
 import { MainStore, REFRESH_EVERY_MS, StoreContext, useStore, useStoreState } from "./store";
+import { whileVisible } from "../shared/visible";
 
 const screens: Record<Route, ComponentType> = {
   today: TodayScreen,
@@ -136,7 +137,11 @@ function useNativeEvents(store: MainStore) {
         store.closeEditor();
       }),
     ];
-    const every = window.setInterval(() => void store.refresh(), REFRESH_EVERY_MS);
+    // The periodic refresh sleeps while the window is hidden; a show refreshes at once.
+    const stopRefreshing = whileVisible(() => {
+      const every = window.setInterval(() => void store.refresh(), REFRESH_EVERY_MS);
+      return () => window.clearInterval(every);
+    });
     const visible = () => {
       if (document.visibilityState === "visible") void store.refresh();
     };
@@ -145,7 +150,7 @@ function useNativeEvents(store: MainStore) {
     window.addEventListener("hashchange", hash);
     return () => {
       for (const s of stops) void s.then((stop) => stop());
-      window.clearInterval(every);
+      stopRefreshing();
       document.removeEventListener("visibilitychange", visible);
       window.removeEventListener("hashchange", hash);
       store.dispose();

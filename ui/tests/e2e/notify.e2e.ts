@@ -134,7 +134,7 @@ describe("pop-up page", () => {
     await expect.poll(() => heights(s).at(-1)).toBe(0);
   });
 
-  it("draws the newest card first at a top-left corner, with the bar above, sliding in from the left", async () => {
+  it("draws the newest card first at a top-left corner, with the bar above, entering in place", async () => {
     const s = await e2e.open("notify", {
       before: async (s) => {
         await settings(s, { notificationPosition: "top-left" });
@@ -153,8 +153,9 @@ describe("pop-up page", () => {
     const bar = s.page.getByRole("toolbar", { name: "2 reminders" });
     expect(await bar.evaluate((b) => b.nextElementSibling?.getAttribute("role"))).toBe("article");
     expect(await s.page.locator("main.from-left .notify-card.entering").count()).toBeGreaterThan(0);
-    const slide = await s.page.locator(".notify-card").first().evaluate((e) => getComputedStyle(e).animationName);
-    expect(slide).toBe("card-in-left");
+    // A slide from the edge would leave its trail in a transparent window: it grows in place on every side.
+    const entry = await s.page.locator(".notify-card").first().evaluate((e) => getComputedStyle(e).animationName);
+    expect(entry).toBe("card-in, card-shadow");
   });
 
   it("cuts the entry animation to 1 ms for people who ask for reduced motion", async () => {

@@ -7,6 +7,7 @@ import { Logo } from "./logo";
 import { PauseMenu } from "./pause-menu";
 import { pauseStatus } from "./status";
 import { installUpdate, updatePill } from "./update";
+import { everyWhileVisible } from "../../shared/visible";
 
 const STATUS_EVERY_MS = 30_000;
 export const SUPPORT_OFFLINE = "Connect to the internet to open the support page.";
@@ -29,8 +30,7 @@ function startDrag(e: MouseEvent) {
 export function useNowSeconds(everyMs: number): number {
   const [now, setNow] = useState(() => Date.now() / 1000);
   useEffect(() => {
-    const timer = window.setInterval(() => setNow(Date.now() / 1000), everyMs);
-    return () => window.clearInterval(timer);
+    return everyWhileVisible(() => setNow(Date.now() / 1000), everyMs);
   }, [everyMs]);
   return now;
 }

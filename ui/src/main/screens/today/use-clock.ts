@@ -1,11 +1,11 @@
 import { useEffect, useState } from "preact/hooks";
+import { everyWhileVisible } from "../../../shared/visible";
 
 // The screen's own clock: a Date that moves on every `everyMs`.
 export function useClock(everyMs: number): Date {
   const [now, setNow] = useState(() => new Date());
   useEffect(() => {
-    const timer = window.setInterval(() => setNow(new Date()), everyMs);
-    return () => window.clearInterval(timer);
+    return everyWhileVisible(() => setNow(new Date()), everyMs);
   }, [everyMs]);
   return now;
 }

@@ -2,6 +2,7 @@ import { useCallback, useEffect, useState } from "preact/hooks";
 import { notifyPeek } from "../../../shared/api";
 import { events, listen } from "../../../shared/events";
 import type { NotifyItem } from "../../../shared/records";
+import { everyWhileVisible } from "../../../shared/visible";
 
 export const PEEK_EVERY_MS = 5_000;
 
@@ -21,11 +22,10 @@ export function useOnScreen(): [OnScreen | null, () => void] {
     );
   }, []);
   useEffect(() => {
-    peek();
-    const timer = window.setInterval(peek, PEEK_EVERY_MS);
+    const stopPeeking = everyWhileVisible(peek, PEEK_EVERY_MS);
     const stop = listen(events.dataChanged, peek);
     return () => {
-      window.clearInterval(timer);
+      stopPeeking();
       void stop.then((s) => s());
     };
   }, [peek]);

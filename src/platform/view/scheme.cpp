@@ -1,15 +1,15 @@
 #include <libsoup/soup.h>
 
 #include "config/assets.h"
-#include "platform/gtk/gtk_shell.h"
-#include "platform/gtk/internal.h"
+#include "platform/view/internal.h"
+#include "platform/view/view_host.h"
 
 namespace ilvane {
 
 namespace {
 
 void on_page_request(WebKitURISchemeRequest* request, gpointer shell_ptr) {
-  auto* shell = static_cast<GtkShell*>(shell_ptr);
+  auto* shell = static_cast<ViewHost*>(shell_ptr);
   const gchar* uri = webkit_uri_scheme_request_get_uri(request);
   GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
   assets::Response res;
@@ -42,7 +42,7 @@ void on_page_request(WebKitURISchemeRequest* request, gpointer shell_ptr) {
 
 }  // namespace
 
-void register_page_scheme(GtkShell* shell, WebKitWebContext* context) {
+void register_page_scheme(ViewHost* shell, WebKitWebContext* context) {
   webkit_web_context_register_uri_scheme(context, "ilvane", on_page_request, shell, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, "ilvane");

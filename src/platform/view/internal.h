@@ -7,20 +7,20 @@
 
 namespace ilvane {
 
-class GtkShell;
+class ViewHost;
 
 // The command channel's page side, injected into every page at document start.
 const std::string& bridge_script();
 // Its CSP hash source: 'sha256-<base64>'.
 std::string bridge_script_hash();
 // Adds the bridge and the command handler to a view's content manager.
-void install_bridge(GtkShell* shell, WebKitUserContentManager* content);
+void install_bridge(ViewHost* shell, WebKitUserContentManager* content);
 
 // Serves the packed pages under ilvane://localhost.
-void register_page_scheme(GtkShell* shell, WebKitWebContext* context);
+void register_page_scheme(ViewHost* shell, WebKitWebContext* context);
 inline constexpr const char* kPageOrigin = "ilvane://localhost";
 
 // Lets WebKitWebDriver attach to the program's views.
-void enable_automation(GtkShell* shell, WebKitWebContext* context);
+void enable_automation(ViewHost* shell, WebKitWebContext* context);
 
 }  // namespace ilvane

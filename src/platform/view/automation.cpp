@@ -1,11 +1,11 @@
-#include "platform/gtk/gtk_shell.h"
-#include "platform/gtk/internal.h"
+#include "platform/view/internal.h"
+#include "platform/view/view_host.h"
 
 namespace ilvane {
 
 // A WebDriver session drives the program's own views; it gets the main window's view
 // as its first browsing context and reaches the others as further windows.
-void enable_automation(GtkShell* shell, WebKitWebContext* context) {
+void enable_automation(ViewHost* shell, WebKitWebContext* context) {
   webkit_web_context_set_automation_allowed(context, TRUE);
   g_signal_connect(context, "automation-started",
                    G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer p) {
@@ -16,8 +16,8 @@ void enable_automation(GtkShell* shell, WebKitWebContext* context) {
                      webkit_application_info_unref(info);
                      g_signal_connect(session, "create-web-view",
                                       G_CALLBACK(+[](WebKitAutomationSession*, gpointer p2) -> WebKitWebView* {
-                                        auto* s = static_cast<GtkShell*>(p2);
-                                        GtkShell::Win* main = s->find("main");
+                                        auto* s = static_cast<ViewHost*>(p2);
+                                        ViewHost::Win* main = s->find("main");
                                         return main ? main->view : nullptr;
                                       }),
                                       p);

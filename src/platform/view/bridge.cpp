@@ -1,7 +1,8 @@
+#include <atomic>
 #include <cstring>
 
-#include "platform/gtk/gtk_shell.h"
-#include "platform/gtk/internal.h"
+#include "platform/view/internal.h"
+#include "platform/view/view_host.h"
 #include "util/json_read.h"
 #include "util/json_write.h"
 
@@ -62,7 +63,7 @@ class GtkReply : public Reply {
     if (!answered_.exchange(true)) send(false, "The command gave no answer");
     WebKitScriptMessageReply* reply = reply_;
     JSCContext* context = context_;
-    GtkShell::post_to_main([reply, context] {
+    ViewHost::post_to_main([reply, context] {
       webkit_script_message_reply_unref(reply);
       g_object_unref(context);
     });
@@ -78,7 +79,7 @@ class GtkReply : public Reply {
   void send(bool ok, std::string text) {
     WebKitScriptMessageReply* reply = webkit_script_message_reply_ref(reply_);
     JSCContext* context = JSC_CONTEXT(g_object_ref(context_));
-    GtkShell::post_to_main([reply, context, ok, text = std::move(text)] {
+    ViewHost::post_to_main([reply, context, ok, text = std::move(text)] {
       if (ok) {
         JSCValue* value = jsc_value_new_string(context, text.c_str());
         webkit_script_message_reply_return_value(reply, value);
@@ -117,7 +118,7 @@ std::string bridge_script_hash() {
   return out;
 }
 
-void install_bridge(GtkShell*, WebKitUserContentManager* content) {
+void install_bridge(ViewHost*, WebKitUserContentManager* content) {
   WebKitUserScript* script = webkit_user_script_new(bridge_script().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
@@ -125,7 +126,7 @@ void install_bridge(GtkShell*, WebKitUserContentManager* content) {
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "ilvane", nullptr);
 }
 
-void GtkShell::handle_script_message(Win* win, JSCValue* message, WebKitScriptMessageReply* raw_reply) {
+void ViewHost::handle_script_message(Win* win, JSCValue* message, WebKitScriptMessageReply* raw_reply) {
   auto reply = std::make_shared<GtkReply>(raw_reply, jsc_value_get_context(message));
   // Only the program's own pages may call it.
   if (!is_page_uri(webkit_web_view_get_uri(win->view))) {
@@ -164,16 +165,17 @@ void GtkShell::handle_script_message(Win* win, JSCValue* message, WebKitScriptMe
     return;
   }
 
-  CommandHandler handler;
-  {
-    std::lock_guard lock(handlers_mu_);
-    handler = command_handler_;
-  }
-  const bool handled = handler && handler(Invocation{win->label, cmd, std::move(args), reply});
-  if (!handled) reply->reject("Command " + cmd + " not found");
+  // Everything else is the program's: its answer comes back on the channel by id.
+  peer_.request("invoke", {{"window", win->label}, {"command", cmd}, {"args", args}},
+                [reply](bool ok, std::string answer) {
+                  if (ok)
+                    reply->resolve(std::move(answer));
+                  else
+                    reply->reject(std::move(answer));
+                });
 }
 
-void GtkShell::start_drag(Win* win, std::shared_ptr<Reply> reply) {
+void ViewHost::start_drag(Win* win, std::shared_ptr<Reply> reply) {
   GdkDisplay* d = gtk_widget_get_display(win->window);
   GdkSeat* seat = d ? gdk_display_get_default_seat(d) : nullptr;
   GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
@@ -196,7 +198,7 @@ struct MenuState {
 
 }  // namespace
 
-void GtkShell::popup_menu(Win* win, const std::string& args_json, std::shared_ptr<Reply> reply) {
+void ViewHost::popup_menu(Win* win, const std::string& args_json, std::shared_ptr<Reply> reply) {
   auto args = json::parse(args_json);
   const nlohmann::json* items = args && args->contains("items") ? &(*args)["items"] : nullptr;
   if (!items || !items->is_array() || items->empty()) {

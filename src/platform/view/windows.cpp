@@ -2,8 +2,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/gtk/gtk_shell.h"
-#include "platform/gtk/internal.h"
+#include "platform/view/internal.h"
+#include "platform/view/view_host.h"
 
 namespace ilvane {
 
@@ -44,7 +44,7 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 }
 
 gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer win_ptr) {
-  auto* win = static_cast<GtkShell::Win*>(win_ptr);
+  auto* win = static_cast<ViewHost::Win*>(win_ptr);
   if (!win->desc.zoom_hotkeys || !(event->state & GDK_CONTROL_MASK)) return FALSE;
   const double level = webkit_web_view_get_zoom_level(win->view);
   switch (event->keyval) {
@@ -66,6 +66,20 @@ gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer win_ptr) {
   }
 }
 
+// The frame in physical pixels: its frame extents once it is on screen, else the
+// position and size GTK holds for it.
+GdkRectangle outer_rect(GtkWidget* window) {
+  const int s = scale_of(window);
+  GdkRectangle r{};
+  if (GdkWindow* gdk = gtk_widget_get_window(window); gdk && gtk_widget_get_visible(window)) {
+    gdk_window_get_frame_extents(gdk, &r);
+  } else {
+    gtk_window_get_position(GTK_WINDOW(window), &r.x, &r.y);
+    gtk_window_get_size(GTK_WINDOW(window), &r.width, &r.height);
+  }
+  return GdkRectangle{r.x * s, r.y * s, r.width * s, r.height * s};
+}
+
 // Only a compositing manager blends a window with what lies behind it; without one the
 // transparent parts of an alpha window come out black.
 bool can_see_through(GtkWidget* w) {
@@ -75,39 +89,33 @@ bool can_see_through(GtkWidget* w) {
 
 // The page learns whether its window shows through from the root attribute
 // "data-opaque"; without it, it draws a background of its own.
-void tell_page_opacity(GtkShell::Win* win) {
+void tell_page_opacity(ViewHost::Win* win) {
   const char* script = win->see_through ? "document.documentElement.removeAttribute('data-opaque')"
                                         : "document.documentElement.setAttribute('data-opaque', '')";
   webkit_web_view_evaluate_javascript(win->view, script, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 gboolean on_delete(GtkWidget*, GdkEvent*, gpointer win_ptr) {
-  auto* win = static_cast<GtkShell::Win*>(win_ptr);
-  GtkShell* shell = win->shell;
-  const std::string label = win->label;
+  auto* win = static_cast<ViewHost::Win*>(win_ptr);
   // A window that may not be closed (the pop-up, the timer) is only hidden: a window
   // manager's close must not lose it for the rest of the run.
   if (!win->desc.closable) {
     gtk_widget_hide(win->window);
+    win->shell->report_hidden(win);
     return TRUE;
   }
-  win->closing = true;
-  shell->fire(WindowEvent{label, WindowEvent::Kind::CloseRequested, {}, {}});
-  // The handler may have destroyed the window already.
-  if (GtkShell::Win* still = shell->find(label); still == win) gtk_widget_destroy(win->window);
+  // The program runs the close request and then destroys the window.
+  win->shell->ask_close(win);
   return TRUE;
 }
 
 void on_destroy(GtkWidget*, gpointer win_ptr) {
-  auto* win = static_cast<GtkShell::Win*>(win_ptr);
-  GtkShell* shell = win->shell;
-  const std::string label = win->label;
-  shell->forget_window(win);
-  shell->fire(WindowEvent{label, WindowEvent::Kind::Destroyed, {}, {}});
+  auto* win = static_cast<ViewHost::Win*>(win_ptr);
+  win->shell->forget_window(win);
 }
 
 gboolean on_configure(GtkWidget* widget, GdkEventConfigure*, gpointer win_ptr) {
-  auto* win = static_cast<GtkShell::Win*>(win_ptr);
+  auto* win = static_cast<ViewHost::Win*>(win_ptr);
   const int s = scale_of(widget);
   int x = 0, y = 0, w = 0, h = 0;
   gtk_window_get_position(GTK_WINDOW(widget), &x, &y);
@@ -124,35 +132,36 @@ gboolean on_configure(GtkWidget* widget, GdkEventConfigure*, gpointer win_ptr) {
     win->last_size = size;
     if (!first) win->shell->fire(WindowEvent{win->label, WindowEvent::Kind::Resized, {}, size});
   }
+  win->shell->report_geometry(win);
   return FALSE;
 }
 
 gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer win_ptr) {
-  auto* win = static_cast<GtkShell::Win*>(win_ptr);
+  auto* win = static_cast<ViewHost::Win*>(win_ptr);
   win->shell->fire(WindowEvent{win->label, WindowEvent::Kind::Focused, {}, {}});
   return FALSE;
 }
 
 gboolean on_focus_out(GtkWidget*, GdkEvent*, gpointer win_ptr) {
-  auto* win = static_cast<GtkShell::Win*>(win_ptr);
+  auto* win = static_cast<ViewHost::Win*>(win_ptr);
   win->shell->fire(WindowEvent{win->label, WindowEvent::Kind::Unfocused, {}, {}});
   return FALSE;
 }
 
 }  // namespace
 
-GtkShell::Win* GtkShell::find(std::string_view label) {
+ViewHost::Win* ViewHost::find(std::string_view label) {
   auto it = windows_.find(label);
   return it == windows_.end() ? nullptr : it->second.get();
 }
 
-GtkShell::Win* GtkShell::find_by_view(WebKitWebView* view) {
+ViewHost::Win* ViewHost::find_by_view(WebKitWebView* view) {
   for (auto& [label, w] : windows_)
     if (w->view == view) return w.get();
   return nullptr;
 }
 
-void GtkShell::forget_window(Win* win) {
+void ViewHost::forget_window(Win* win) {
   auto it = windows_.find(win->label);
   if (it != windows_.end() && it->second.get() == win) {
     // The view's signal handlers point at win: cut them before it goes.
@@ -165,11 +174,17 @@ void GtkShell::forget_window(Win* win) {
   }
 }
 
-Status GtkShell::create_window(const WindowDesc& desc) {
-  return on_main([&] { return create_window_on_main(desc); });
+void ViewHost::report_geometry(Win* win) {
+  const GdkRectangle r = outer_rect(win->window);
+  peer_.notice("geometry", {{"label", win->label},
+                            {"x", r.x},
+                            {"y", r.y},
+                            {"width", r.width},
+                            {"height", r.height},
+                            {"scale", scale_of(win->window)}});
 }
 
-Status GtkShell::create_window_on_main(const WindowDesc& desc) {
+Status ViewHost::create_window(const WindowDesc& desc) {
   if (!context_) return err("the shell is not running yet");
   if (find(desc.label)) return err("a window labelled " + desc.label + " already exists");
 
@@ -217,7 +232,7 @@ Status GtkShell::create_window_on_main(const WindowDesc& desc) {
   // Without this a view asks for at least 200 pixels of height.
   gtk_widget_set_size_request(GTK_WIDGET(win->view), 1, 1);
 
-  GtkWidget* w = gtk_application_window_new(app_);
+  GtkWidget* w = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   win->window = w;
   GtkWindow* gw = GTK_WINDOW(w);
   gtk_window_set_title(gw, desc.title.c_str());
@@ -289,7 +304,20 @@ Status GtkShell::create_window_on_main(const WindowDesc& desc) {
   return {};
 }
 
-void GtkShell::follow_compositing(Win* win) {
+#define GTK_WINDOW_OP(body)               \
+  Win* win = find(label);                 \
+  if (!win) return err(not_found(label)); \
+  body;                                   \
+  return {}
+
+Status ViewHost::show_window(std::string_view label) {
+  GTK_WINDOW_OP({
+    gtk_widget_show(win->window);
+    report_geometry(win);
+  });
+}
+
+void ViewHost::follow_compositing(Win* win) {
   GtkWidget* w = win->window;
   const bool see_through = can_see_through(w);
   GdkScreen* screen = gtk_widget_get_screen(w);
@@ -310,53 +338,33 @@ void GtkShell::follow_compositing(Win* win) {
   if (changed) tell_page_opacity(win);
 }
 
-bool GtkShell::has_window(std::string_view label) {
-  return on_main([&] { return find(label) != nullptr; });
-}
+Status ViewHost::hide_window(std::string_view label) { GTK_WINDOW_OP(gtk_widget_hide(win->window)); }
 
-#define GTK_WINDOW_OP(body)                 \
-  return on_main([&]() -> Status {          \
-    Win* win = find(label);                 \
-    if (!win) return err(not_found(label)); \
-    body;                                   \
-    return {};                              \
-  })
-
-Status GtkShell::show_window(std::string_view label) { GTK_WINDOW_OP(gtk_widget_show(win->window)); }
-
-Status GtkShell::hide_window(std::string_view label) { GTK_WINDOW_OP(gtk_widget_hide(win->window)); }
-
-Status GtkShell::unminimize_window(std::string_view label) {
+Status ViewHost::unminimize_window(std::string_view label) {
   GTK_WINDOW_OP(gtk_window_deiconify(GTK_WINDOW(win->window)));
 }
 
-Status GtkShell::focus_window(std::string_view label) {
+Status ViewHost::focus_window(std::string_view label) {
   GTK_WINDOW_OP({
     if (win->desc.focusable) gtk_window_present(GTK_WINDOW(win->window));
   });
 }
 
-Status GtkShell::close_window(std::string_view label) {
-  GTK_WINDOW_OP({
-    if (!win->closing) on_delete(win->window, nullptr, win);
-  });
-}
+Status ViewHost::destroy_window(std::string_view label) { GTK_WINDOW_OP(gtk_widget_destroy(win->window)); }
 
-Status GtkShell::destroy_window(std::string_view label) { GTK_WINDOW_OP(gtk_widget_destroy(win->window)); }
-
-Status GtkShell::set_window_position(std::string_view label, Point p) {
+Status ViewHost::set_window_position(std::string_view label, Point p) {
   GTK_WINDOW_OP({
     const int s = scale_of(win->window);
     gtk_window_move(GTK_WINDOW(win->window), to_logical(p.x, s), to_logical(p.y, s));
   });
 }
 
-Status GtkShell::set_window_logical_position(std::string_view label, double x, double y) {
+Status ViewHost::set_window_logical_position(std::string_view label, double x, double y) {
   GTK_WINDOW_OP(
       gtk_window_move(GTK_WINDOW(win->window), static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))));
 }
 
-Status GtkShell::set_window_size(std::string_view label, Size size) {
+Status ViewHost::set_window_size(std::string_view label, Size size) {
   GTK_WINDOW_OP({
     const int s = scale_of(win->window);
     const int w = std::max(to_logical(size.width, s), 1);
@@ -368,64 +376,10 @@ Status GtkShell::set_window_size(std::string_view label, Size size) {
   });
 }
 
-Status GtkShell::set_always_on_top(std::string_view label, bool on_top) {
+Status ViewHost::set_always_on_top(std::string_view label, bool on_top) {
   GTK_WINDOW_OP(gtk_window_set_keep_above(GTK_WINDOW(win->window), on_top));
 }
 
 #undef GTK_WINDOW_OP
-
-Result<bool> GtkShell::is_window_visible(std::string_view label) {
-  return on_main([&]() -> Result<bool> {
-    Win* win = find(label);
-    if (!win) return err(not_found(label));
-    return static_cast<bool>(gtk_widget_get_visible(win->window));
-  });
-}
-
-// The window's frame in physical pixels: its frame extents once it is on screen, else
-// the position and size GTK holds for it.
-static GdkRectangle outer_rect(GtkWidget* window) {
-  const int s = scale_of(window);
-  GdkRectangle r{};
-  if (GdkWindow* gdk = gtk_widget_get_window(window); gdk && gtk_widget_get_visible(window)) {
-    gdk_window_get_frame_extents(gdk, &r);
-  } else {
-    gtk_window_get_position(GTK_WINDOW(window), &r.x, &r.y);
-    gtk_window_get_size(GTK_WINDOW(window), &r.width, &r.height);
-  }
-  return GdkRectangle{r.x * s, r.y * s, r.width * s, r.height * s};
-}
-
-Result<Point> GtkShell::window_outer_position(std::string_view label) {
-  return on_main([&]() -> Result<Point> {
-    Win* win = find(label);
-    if (!win) return err(not_found(label));
-    const GdkRectangle r = outer_rect(win->window);
-    return Point{r.x, r.y};
-  });
-}
-
-Result<Size> GtkShell::window_outer_size(std::string_view label) {
-  return on_main([&]() -> Result<Size> {
-    Win* win = find(label);
-    if (!win) return err(not_found(label));
-    const GdkRectangle r = outer_rect(win->window);
-    return Size{r.width, r.height};
-  });
-}
-
-Result<double> GtkShell::window_scale_factor(std::string_view label) {
-  return on_main([&]() -> Result<double> {
-    Win* win = find(label);
-    if (!win) return err(not_found(label));
-    return static_cast<double>(scale_of(win->window));
-  });
-}
-
-Result<std::optional<Monitor>> GtkShell::window_monitor(std::string_view label) {
-  auto pos = window_outer_position(label);
-  if (!pos) return std::move(pos).take_error();
-  return monitor_at(*pos);
-}
 
 }  // namespace ilvane
