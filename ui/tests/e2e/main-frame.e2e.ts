@@ -190,6 +190,7 @@ describe("main frame", () => {
         error: null,
         ...payload,
       });
+    await s.listening("kivra://update");
     await emit({ state: "available" });
     const pill = s.page.getByRole("button", { name: "Update", exact: true });
     expect(await pill.getAttribute("title")).toBe("Update to 1.2.0 and restart");

@@ -58,6 +58,12 @@ describe("Today", () => {
     await tick(s, 1_000);
     await card.getByText("Waits until you resume").waitFor();
 
+    // The page's clock has run in real time since it loaded, the driver's has stood at
+    // 12:30: on a slow run they are minutes apart. "In 30 min" is counted from the
+    // driver's instant, so the page's wall clock stands there from now on, and its
+    // once-a-half-minute clock reads it again.
+    await s.page.clock.setFixedTime(s.now * 1000);
+    await tick(s);
     await s.page.getByRole("button", { name: "Resume" }).click();
     await s.page.getByText("Reminders are back on.").waitFor();
     await card.getByText(/^Up next · in 30 min$/).waitFor();

@@ -217,6 +217,14 @@ export class Session {
     });
   }
 
+  // Waits until the page has a listener for the event, so that an event the test sends
+  // cannot reach a page that has not subscribed yet and be lost.
+  async listening(event: string) {
+    await expect
+      .poll(() => this.page.evaluate((name) => (window as unknown as { __ilvaneListening(n: string): boolean }).__ilvaneListening(name), event))
+      .toBe(true);
+  }
+
   // Calls the page made to one command.
   calls(command: string) {
     return this.invocations.filter((i) => i.command === command);
@@ -356,6 +364,7 @@ function bridgeScript() {
       for (const fn of [...(listeners.get(event) ?? [])]) fn(payload);
     },
   });
+  Object.defineProperty(window, "__ilvaneListening", { value: (event: string) => (listeners.get(event)?.size ?? 0) > 0 });
 }
 
 // One browser per test file; each test gets its own context, page and driver, closed
