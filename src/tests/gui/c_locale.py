@@ -2,7 +2,7 @@
 """The real program under LANG=C.UTF-8, the language of many minimal systems, which the
 web view reports as one Intl refuses: a daily reminder fires, and its card in the pop-up
 draws its title, its answers and its next time on another day; and the editor's time field
-takes "0713" as 7:13 AM. With ILVANE_SHOTS naming a folder, the card and the editor (light
+takes "0713" as 7:13. With ILVANE_SHOTS naming a folder, the card and the editor (light
 and dark) are saved there as PNGs."""
 import os
 import subprocess
@@ -58,7 +58,8 @@ try:
           .then(r => done({id: r.id}), e => done({error: e.message}));""", TITLE)
     check("id" in saved, f"the reminder is saved ({saved})")
 
-    handle = poll(lambda: driver.switch_to_page("Ilvane notification"), lambda h: h is not None)
+    # The pop-up's window is made only shortly before its first card is due.
+    handle = poll(lambda: driver.switch_to_page("Ilvane notification"), lambda h: h is not None, timeout=180)
     check(handle is not None, "the pop-up window's page is reachable")
     if handle:
         def card():
@@ -108,8 +109,11 @@ try:
         field = next(iter(found[0].values()))
         sync("document.querySelector(\"[aria-label='Time 1']\").focus()")
         driver.request("POST", S + f"/element/{field}/value", {"text": "0713"})
-        typed = poll(lambda: sync("return document.querySelector(\"[aria-label='Time 1']\").value"), lambda v: v == "7:13 AM")
-        check(typed == "7:13 AM", f"typing 0713 in the time field gives 7:13 AM ({typed!r})")
+        # The digits fill the hour, then the minutes; the half of the day stays what the
+        # field held, which depends on the time of day the new reminder starts from.
+        typed = poll(lambda: sync("return document.querySelector(\"[aria-label='Time 1']\").value"),
+                     lambda v: v in ("7:13 AM", "7:13 PM"))
+        check(typed in ("7:13 AM", "7:13 PM"), f"typing 0713 in the time field gives 7:13 ({typed!r})")
         sync("document.querySelector(\"[aria-label='Time 1']\").scrollIntoView({block: 'center'})")
         for theme in ("light", "dark"):
             set_theme(theme)
