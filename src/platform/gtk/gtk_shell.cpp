@@ -1,4 +1,5 @@
 #include "platform/gtk/gtk_shell.h"
+#include "platform/main_loop.h"
 
 #include <glib-unix.h>
 #include <unistd.h>
@@ -49,16 +50,7 @@ GtkShell::GtkShell(GtkShellOptions options) : options_(std::move(options)), main
 
 GtkShell::~GtkShell() = default;
 
-void GtkShell::post_to_main(std::function<void()> fn) {
-  auto* boxed = new std::function<void()>(std::move(fn));
-  g_main_context_invoke_full(
-      nullptr, G_PRIORITY_DEFAULT,
-      [](gpointer data) -> gboolean {
-        (*static_cast<std::function<void()>*>(data))();
-        return G_SOURCE_REMOVE;
-      },
-      boxed, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
-}
+void GtkShell::post_to_main(std::function<void()> fn) { post_to_main_loop(std::move(fn)); }
 
 void GtkShell::start_views() {
   // The windows open on the monitor the program sees; until the host reports a

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "platform/channel/wire.h"
+#include "platform/main_loop.h"
 #include "platform/view/internal.h"
 #include "util/json_read.h"
 #include "util/json_write.h"
@@ -51,16 +52,7 @@ ViewHost::ViewHost(ViewHostOptions options)
   register_operations();
 }
 
-void ViewHost::post_to_main(std::function<void()> fn) {
-  auto* boxed = new std::function<void()>(std::move(fn));
-  g_main_context_invoke_full(
-      nullptr, G_PRIORITY_DEFAULT,
-      [](gpointer data) -> gboolean {
-        (*static_cast<std::function<void()>*>(data))();
-        return G_SOURCE_REMOVE;
-      },
-      boxed, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
-}
+void ViewHost::post_to_main(std::function<void()> fn) { post_to_main_loop(std::move(fn)); }
 
 void ViewHost::init_web_context() {
   const std::string data_dir = std::string(g_get_user_data_dir()) + "/" + options_.app_id + "/webkit";
