@@ -193,6 +193,18 @@ class WebDriver:
         self.session = f"/session/{value['sessionId']}"
         return self.session
 
+    def preview_card(self, title):
+        """Asks the main page for a preview card with this title and makes the pop-up's
+        page the current one; its handle, or None."""
+        queued = self.run_async("""const [title, done] = arguments;
+            window.ilvane.invoke('preview_notification', {gradientId: 'mint', title,
+                                 body: 'A short walk around the room', icon: 'footprints', category: 'Movement · Preview'})
+              .then(v => done({ok: v}), e => done({error: e.message}));""", title)
+        check(queued == {"ok": None}, f"preview_notification answers ({queued})")
+        handle = poll(lambda: self.switch_to_page("Ilvane notification"), lambda h: h is not None)
+        check(handle is not None, "the pop-up window's page is reachable")
+        return handle
+
     def wait_for_bridge(self):
         """Waits until the page has loaded and the program's bridge is in it."""
         self.run_async("""const done = arguments[0];

@@ -71,13 +71,7 @@ try:
     subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Ilvane", "windowminimize", "--sync", "%@"])
     time.sleep(0.5)
     behind = grab()
-    queued = run("""const [title, done] = arguments;
-        window.ilvane.invoke('preview_notification', {gradientId: 'mint', title,
-                             body: 'A short walk around the room', icon: 'footprints', category: 'Movement · Preview'})
-          .then(v => done({ok: v}), e => done({error: e.message}));""", TITLE)
-    check(queued == {"ok": None}, f"preview_notification answers ({queued})")
-    handle = poll(lambda: driver.switch_to_page("Ilvane notification"), lambda h: h is not None)
-    check(handle is not None, "the pop-up window's page is reachable")
+    handle = driver.preview_card(TITLE)
     if handle:
         def page_state():
             return driver.request("POST", S + "/execute/sync", {"script": """
