@@ -14,13 +14,16 @@
 // (size/history_write); and the building of the history indexes on a file that has none
 // yet, with the file's size before and after (size/build_history_indexes).
 //
-// Build with -DILVANE_BENCH=ON and run bench/ilvane_read_commands_bench by hand.
+// Build with -DILVANE_BENCH=ON and run bench/ilvane_read_commands_bench by hand. With
+// ILVANE_BENCH_KEEP set, the seeded folders are left in place (their paths go to stderr),
+// for running ilvane-dispatch on them under a profiler.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -288,7 +291,11 @@ struct Folder {
   }
   ~Folder() {
     driver.reset();
-    fs::remove_all(dir);
+    // A profiler wants the seeded folder to run the driver on by itself.
+    if (std::getenv("ILVANE_BENCH_KEEP"))
+      std::fprintf(stderr, "kept %s\n", dir.c_str());
+    else
+      fs::remove_all(dir);
   }
   fs::path dir;
   std::unique_ptr<Driver> driver;

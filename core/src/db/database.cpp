@@ -71,17 +71,21 @@ const char* const MIGRATIONS[3] = {
 };
 
 // The history by due time with what the agenda and the day counts read of a row, so
-// those reads never visit the table. The "done" rows by due time with what the journey
-// reads. A reminder's snoozed rows, few at any time. The partial indexes lead with
-// `status` although it is fixed there: a query naming the status then matches two of
-// their columns and SQLite takes them over idx_history_status, which matches one.
-const char* const HISTORY_INDEXES[3] = {
+// those reads never visit the table. The "done" rows by due time with their titles, and
+// by the moment they were answered, so the journey steps from one answered day to the
+// next instead of reading every row. A reminder's snoozed rows, few at any time. The
+// partial indexes lead with `status` although it is fixed there: a query naming the
+// status then matches two of their columns and SQLite takes them over
+// idx_history_status, which matches one.
+const char* const HISTORY_INDEXES[4] = {
     "CREATE INDEX IF NOT EXISTS idx_history_day "
     "ON reminder_history(scheduled_at, reminder_id, status, snooze_count, category_id)",
     "CREATE INDEX IF NOT EXISTS idx_history_done "
     "ON reminder_history(status, scheduled_at, acted_at, title) WHERE status = 'done'",
     "CREATE INDEX IF NOT EXISTS idx_history_snoozed "
     "ON reminder_history(status, reminder_id, snoozed_until) WHERE status = 'snoozed'",
+    "CREATE INDEX IF NOT EXISTS idx_history_answered "
+    "ON reminder_history(status, COALESCE(acted_at, scheduled_at), scheduled_at) WHERE status = 'done'",
 };
 
 namespace {
@@ -189,9 +193,18 @@ Result<bool> history_indexes_missing(sqlite3* db) {
   if (*version > 3) return false;
   auto present = query_int64(db,
                              "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN "
-                             "('idx_history_day', 'idx_history_done', 'idx_history_snoozed')");
+                             "('idx_history_day', 'idx_history_done', 'idx_history_snoozed', 'idx_history_answered')");
   if (!present) return std::move(present).take_error();
   return *present < static_cast<int64_t>(std::size(HISTORY_INDEXES));
+}
+
+Result<bool> index_present(sqlite3* db, std::string_view name) {
+  auto st = Stmt::prepare(db, "SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1)");
+  if (!st) return std::move(st).take_error();
+  st->bind(1, name);
+  auto row = st->step();
+  if (!row) return std::move(row).take_error();
+  return *row && st->int64(0) != 0;
 }
 
 Status build_history_indexes(const std::string& path) {

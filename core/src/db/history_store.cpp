@@ -1,6 +1,7 @@
 #include "db/history_store.h"
 
 #include <string>
+#include <unordered_map>
 
 #include "db/row.h"
 #include "util/members.h"
@@ -8,6 +9,11 @@
 namespace ilvane {
 
 namespace {
+
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
 
 static_assert(names_each_member_once<HistoryEntry>(kHistoryColumns));
 static_assert(names_each_member_once<FocusSession>(kFocusColumns));
@@ -187,6 +193,55 @@ Status each_done_row(sqlite3* db, int64_t from, int64_t to,
     if (r.failed()) return r.error();
     visit(title, answered);
   }
+}
+
+Result<std::vector<TitleDone>> done_by_title(sqlite3* db, int64_t from, int64_t to) {
+  auto st = Stmt::prepare(db,
+                          "SELECT title FROM reminder_history "
+                          "WHERE status = 'done' AND scheduled_at >= ?1 AND scheduled_at < ?2");
+  if (!st) return std::move(st).take_error();
+  st->bind(1, from).bind(2, to);
+  // idx_history_done walks the rows by due time, so the titles come mixed: counted
+  // by hash here, which costs less than SQLite sorting them for a GROUP BY.
+  std::unordered_map<std::string, int64_t, TextHash, std::equal_to<>> counts;
+  for (;;) {
+    auto row = st->step();
+    if (!row) return std::move(row).take_error();
+    if (!*row) break;
+    RowReader r(*st);
+    const std::string_view title = r.text_view(0);
+    if (r.failed()) return r.error();
+    auto it = counts.find(title);
+    if (it == counts.end()) it = counts.emplace(std::string(title), 0).first;
+    ++it->second;
+  }
+  std::vector<TitleDone> out;
+  out.reserve(counts.size());
+  for (auto& [title, done] : counts) out.push_back(TitleDone{title, done});
+  return out;
+}
+
+// "+scheduled_at" keeps SQLite off idx_history_done, which would serve the range of due
+// times but not the order of answers.
+Result<AnswerSeek> AnswerSeek::prepare(sqlite3* db, int64_t from, int64_t to) {
+  auto st = Stmt::prepare(db,
+                          "SELECT COALESCE(acted_at, scheduled_at) FROM reminder_history "
+                          "WHERE status = 'done' AND COALESCE(acted_at, scheduled_at) >= ?1 "
+                          "AND +scheduled_at >= ?2 AND +scheduled_at < ?3 "
+                          "ORDER BY COALESCE(acted_at, scheduled_at) LIMIT 1");
+  if (!st) return std::move(st).take_error();
+  return AnswerSeek(std::move(*st), from, to);
+}
+
+Result<std::optional<int64_t>> AnswerSeek::first_from(int64_t at) {
+  st_.reset().bind(1, at).bind(2, from_).bind(3, to_);
+  auto row = st_.step();
+  if (!row) return std::move(row).take_error();
+  if (!*row) return std::optional<int64_t>();
+  RowReader r(st_);
+  const int64_t answered = r.integer(0);
+  if (r.failed()) return r.error();
+  return std::optional<int64_t>(answered);
 }
 
 // "+status" keeps SQLite on a time index for the week's rows (idx_history_day holds all

@@ -119,6 +119,29 @@ class DoneProbe {
 Status each_done_row(sqlite3* db, int64_t from, int64_t to,
                      const std::function<void(std::string_view title, int64_t answered)>& visit);
 
+struct TitleDone {
+  std::string title;
+  int64_t done = 0;
+};
+// The "done" rows of [from, to) counted by exact title, in no set order.
+Result<std::vector<TitleDone>> done_by_title(sqlite3* db, int64_t from, int64_t to);
+
+// The moments the "done" rows of [from, to) were answered (`acted_at`, else
+// `scheduled_at`), asked for one at a time: the earliest at or after a given instant.
+// Each answer is one step down idx_history_answered; without that index (see
+// index_present) each would read the whole history.
+class AnswerSeek {
+ public:
+  static Result<AnswerSeek> prepare(sqlite3* db, int64_t from, int64_t to);
+  Result<std::optional<int64_t>> first_from(int64_t at);
+
+ private:
+  AnswerSeek(Stmt st, int64_t from, int64_t to) : st_(std::move(st)), from_(from), to_(to) {}
+  Stmt st_;
+  int64_t from_;
+  int64_t to_;
+};
+
 struct CategoryDone {
   std::optional<int64_t> categoryId;
   int64_t done = 0;

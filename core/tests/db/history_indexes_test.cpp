@@ -63,7 +63,7 @@ int64_t query_int(sqlite3* db, const std::string& sql) { return testing::query_i
 int64_t history_indexes(sqlite3* db) {
   return query_int(db,
                    "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN "
-                   "('idx_history_day', 'idx_history_done', 'idx_history_snoozed')");
+                   "('idx_history_day', 'idx_history_done', 'idx_history_snoozed', 'idx_history_answered')");
 }
 
 TEST(HistoryIndexes, FileFromBeforeGainsThemAndKeepsItsVersionAndBackup) {
@@ -83,7 +83,7 @@ TEST(HistoryIndexes, FileFromBeforeGainsThemAndKeepsItsVersionAndBackup) {
   for (int open = 0; open < 2; ++open) {  // the second open finds them there
     auto db = open_database(path);
     ASSERT_TRUE(db.ok()) << db.error();
-    EXPECT_EQ(history_indexes(*db), 3);
+    EXPECT_EQ(history_indexes(*db), 4);
     EXPECT_FALSE(*history_indexes_missing(*db));
     EXPECT_EQ(query_int(*db, "PRAGMA user_version"), 3);
     EXPECT_EQ(backup_of(*db), before);
@@ -115,7 +115,7 @@ TEST(HistoryIndexes, LargeHistoryIsIndexedLaterWhileTheProgramReads) {
   EXPECT_EQ(rows, 6);
   reading->reset();
 
-  EXPECT_EQ(history_indexes(*db), 3);
+  EXPECT_EQ(history_indexes(*db), 4);
   EXPECT_FALSE(*history_indexes_missing(*db));
   EXPECT_EQ(query_int(*db, "PRAGMA user_version"), 3);
   EXPECT_EQ(backup_of(*db), before);
