@@ -451,8 +451,9 @@ void build_history_indexes_bench(benchmark::State& state, const Size& size) {
       must(sqlite3_open(scratch.db().c_str(), &raw) == SQLITE_OK, "open scratch");
       Database db(raw);
       must(exec_batch(db,
-                      "DROP INDEX IF EXISTS idx_history_day; DROP INDEX IF EXISTS idx_history_done; "
-                      "DROP INDEX IF EXISTS idx_history_snoozed; VACUUM; PRAGMA wal_checkpoint(TRUNCATE);"));
+                      "DROP INDEX IF EXISTS idx_history_day; DROP INDEX IF EXISTS idx_history_snoozed; "
+                      "DROP INDEX IF EXISTS idx_history_answered; DROP INDEX IF EXISTS idx_history_titles; "
+                      "VACUUM; PRAGMA wal_checkpoint(TRUNCATE);"));
     }
     without = static_cast<double>(fs::file_size(scratch.db()));
     state.ResumeTiming();

@@ -1,7 +1,6 @@
 #include "db/history_store.h"
 
 #include <string>
-#include <unordered_map>
 
 #include "db/row.h"
 #include "util/members.h"
@@ -9,11 +8,6 @@
 namespace ilvane {
 
 namespace {
-
-struct TextHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-};
 
 static_assert(names_each_member_once<HistoryEntry>(kHistoryColumns));
 static_assert(names_each_member_once<FocusSession>(kFocusColumns));
@@ -174,8 +168,7 @@ Result<bool> DoneProbe::any_between(int64_t from, int64_t to) {
   return st_.int64(0) != 0;
 }
 
-// The range is usually the whole history: idx_history_done holds everything read here,
-// so only the done rows' index entries are read, in due order.
+// The journey's read while a large history is not indexed yet: every done row.
 Status each_done_row(sqlite3* db, int64_t from, int64_t to,
                      const std::function<void(std::string_view title, int64_t answered)>& visit) {
   auto st = Stmt::prepare(db,
@@ -195,34 +188,38 @@ Status each_done_row(sqlite3* db, int64_t from, int64_t to,
   }
 }
 
+// Title after title on idx_history_titles, each counted within the index: SQLite counts
+// a title's entries for far less than it hands out each row, and a history holds few
+// titles against many rows.
 Result<std::vector<TitleDone>> done_by_title(sqlite3* db, int64_t from, int64_t to) {
-  auto st = Stmt::prepare(db,
-                          "SELECT title FROM reminder_history "
-                          "WHERE status = 'done' AND scheduled_at >= ?1 AND scheduled_at < ?2");
-  if (!st) return std::move(st).take_error();
-  st->bind(1, from).bind(2, to);
-  // idx_history_done walks the rows by due time, so the titles come mixed: counted
-  // by hash here, which costs less than SQLite sorting them for a GROUP BY.
-  std::unordered_map<std::string, int64_t, TextHash, std::equal_to<>> counts;
-  for (;;) {
-    auto row = st->step();
-    if (!row) return std::move(row).take_error();
-    if (!*row) break;
-    RowReader r(*st);
-    const std::string_view title = r.text_view(0);
-    if (r.failed()) return r.error();
-    auto it = counts.find(title);
-    if (it == counts.end()) it = counts.emplace(std::string(title), 0).first;
-    ++it->second;
-  }
+  auto next = Stmt::prepare(db, "SELECT MIN(title) FROM reminder_history WHERE status = 'done' AND title > ?1");
+  if (!next) return std::move(next).take_error();
+  auto first = Stmt::prepare(db, "SELECT MIN(title) FROM reminder_history WHERE status = 'done'");
+  if (!first) return std::move(first).take_error();
+  auto count = Stmt::prepare(db,
+                             "SELECT COUNT(*) FROM reminder_history "
+                             "WHERE status = 'done' AND title = ?1 AND scheduled_at >= ?2 AND scheduled_at < ?3");
+  if (!count) return std::move(count).take_error();
   std::vector<TitleDone> out;
-  out.reserve(counts.size());
-  for (auto& [title, done] : counts) out.push_back(TitleDone{title, done});
-  return out;
+  std::optional<std::string> title;
+  for (;;) {
+    Stmt& ask = title ? next->reset().bind(1, *title) : *first;
+    auto row = ask.step();
+    if (!row) return std::move(row).take_error();
+    RowReader r(ask);
+    title = r.opt_text(0);
+    if (r.failed()) return r.error();
+    if (!title) return out;
+    count->reset().bind(1, *title).bind(2, from).bind(3, to);
+    auto counted = count->step();
+    if (!counted) return std::move(counted).take_error();
+    const int64_t done = count->int64(0);
+    if (done > 0) out.push_back(TitleDone{*title, done});
+  }
 }
 
-// "+scheduled_at" keeps SQLite off idx_history_done, which would serve the range of due
-// times but not the order of answers.
+// "+scheduled_at" keeps SQLite on idx_history_answered, the order of answers, rather than
+// on an index that serves the range of due times.
 Result<AnswerSeek> AnswerSeek::prepare(sqlite3* db, int64_t from, int64_t to) {
   auto st = Stmt::prepare(db,
                           "SELECT COALESCE(acted_at, scheduled_at) FROM reminder_history "

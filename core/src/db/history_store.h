@@ -123,7 +123,8 @@ struct TitleDone {
   std::string title;
   int64_t done = 0;
 };
-// The "done" rows of [from, to) counted by exact title, in no set order.
+// The "done" rows of [from, to) counted by exact title, in byte order of titles; titles
+// without such rows are left out. Needs idx_history_titles (see index_present).
 Result<std::vector<TitleDone>> done_by_title(sqlite3* db, int64_t from, int64_t to);
 
 // The moments the "done" rows of [from, to) were answered (`acted_at`, else

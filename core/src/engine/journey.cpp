@@ -201,12 +201,14 @@ Result<Journey> compute_journey(sqlite3* db, const Settings& settings, int64_t n
   j.daysTogether = std::max<int64_t>(0, today.to_days() - first_day.to_days());
   if (auto m = due_milestone(j.daysTogether); m && *m > settings.lastLetter) j.letter = m;
 
-  // A large history lacks the index of answers for a while after the start: its rows
-  // are read instead.
+  // A large history lacks these indexes for a while after the start: its rows are read
+  // instead.
   auto seekable = index_present(db, "idx_history_answered");
   if (!seekable) return std::move(seekable).take_error();
+  auto countable = index_present(db, "idx_history_titles");
+  if (!countable) return std::move(countable).take_error();
   std::vector<int64_t> days;
-  if (*seekable) {
+  if (*seekable && *countable) {
     auto titles = done_by_title(db, 0, until);
     if (!titles) return std::move(titles).take_error();
     for (const TitleDone& t : *titles) {
