@@ -116,18 +116,45 @@ Result<std::vector<FocusSession>> focus_sessions_between(sqlite3* db, int64_t fr
   return collect<FocusSession>(*st, focus_from_row);
 }
 
-Result<std::vector<Occurrence>> occurrences_between(sqlite3* db, int64_t from, int64_t to) {
+namespace {
+
+Result<Stmt> occurrence_query(sqlite3* db, int64_t from, int64_t to) {
   auto st = Stmt::prepare(db,
                           "SELECT reminder_id, scheduled_at, status FROM reminder_history "
                           "WHERE scheduled_at >= ?1 AND scheduled_at < ?2 ORDER BY scheduled_at");
+  if (st) st->bind(1, from).bind(2, to);
+  return st;
+}
+
+}  // namespace
+
+Result<std::vector<Occurrence>> occurrences_between(sqlite3* db, int64_t from, int64_t to) {
+  auto st = occurrence_query(db, from, to);
   if (!st) return std::move(st).take_error();
-  st->bind(1, from).bind(2, to);
   return collect<Occurrence>(*st, [](const Stmt& row) -> Result<Occurrence> {
     RowReader r(row);
     Occurrence o{r.opt_integer(0), r.integer(1), r.text(2)};
     if (r.failed()) return r.error();
     return o;
   });
+}
+
+Status each_occurrence(sqlite3* db, int64_t from, int64_t to,
+                       const std::function<void(std::optional<int64_t> reminder_id, int64_t scheduled_at,
+                                                std::string_view status)>& visit) {
+  auto st = occurrence_query(db, from, to);
+  if (!st) return std::move(st).take_error();
+  for (;;) {
+    auto row = st->step();
+    if (!row) return std::move(row).take_error();
+    if (!*row) return {};
+    RowReader r(*st);
+    const std::optional<int64_t> reminder_id = r.opt_integer(0);
+    const int64_t scheduled_at = r.integer(1);
+    const std::string_view status = r.text_view(2);
+    if (r.failed()) return r.error();
+    visit(reminder_id, scheduled_at, status);
+  }
 }
 
 Result<HistoryCounter> HistoryCounter::prepare(sqlite3* db) {

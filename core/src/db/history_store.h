@@ -82,6 +82,11 @@ struct Occurrence {
 };
 // The rows of [from, to) by due time (rows due together in no set order), without the rest.
 Result<std::vector<Occurrence>> occurrences_between(sqlite3* db, int64_t from, int64_t to);
+// The same rows handed over one at a time, with the status valid only for the call: a
+// calendar's range holds tens of thousands, which need never be kept as records.
+Status each_occurrence(sqlite3* db, int64_t from, int64_t to,
+                       const std::function<void(std::optional<int64_t> reminder_id, int64_t scheduled_at,
+                                                std::string_view status)>& visit);
 
 // The rows of [from, to) counted in the database: by status, and those snoozed at least once.
 struct HistoryCounts {
