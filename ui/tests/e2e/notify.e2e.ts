@@ -121,7 +121,7 @@ describe("pop-up page", () => {
     const order = await cards(s).evaluateAll((els) => els.map((e) => e.getAttribute("aria-label")));
     expect(order).toEqual(titles.map((t) => `Reminder: ${t}`));
     const bar = s.page.getByRole("toolbar", { name: "4 reminders" });
-    expect(await bar.evaluate((b) => b.previousElementSibling?.getAttribute("role"))).toBe("article");
+    expect(await bar.evaluate((b) => b.previousElementSibling?.firstElementChild?.getAttribute("role"))).toBe("article");
     for (const theme of ["light", "dark"] as const) {
       await s.theme(theme);
       await s.shot("four-cards", { clip: ".notify-stack" });
@@ -151,7 +151,7 @@ describe("pop-up page", () => {
       "Reminder: First",
     ]);
     const bar = s.page.getByRole("toolbar", { name: "2 reminders" });
-    expect(await bar.evaluate((b) => b.nextElementSibling?.getAttribute("role"))).toBe("article");
+    expect(await bar.evaluate((b) => b.nextElementSibling?.firstElementChild?.getAttribute("role"))).toBe("article");
     expect(await s.page.locator("main.from-left .notify-slot.entering").count()).toBeGreaterThan(0);
     // The card slides inside a slot that holds still; the slot puts on the shadow at the end.
     const slot = s.page.locator(".notify-slot").first();

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""The pop-up under a compositing manager. Its window is transparent around the cards and
-what its page stops covering is not reliably cleared, so whatever a card paints on its
-way in or out could stay on screen. After each step, beyond the reach of the cards'
-shadows what shows must be what the screen showed before the pop-up came: no ghost edges
-beside a card, no dark band below it, no shadow darker than one shadow. The steps: a card
-slides in; a second one comes and one of the two goes (the other stays); the last one
-goes and a new card comes into the window that showed the old ones.
-   popup_composited.py PATH/TO/ilvane light|dark [SCREENSHOT-PREFIX]"""
+"""Cards coming and going in the pop-up, with a compositing manager ("composited") and
+without one ("plain"). With one, the window is transparent around the cards and what its
+page stops covering is not reliably cleared, so whatever a card paints on its way in or
+out could stay on screen; without one, the window is opaque and the page draws its own
+background. After each step, beyond the reach of the cards' shadows what shows must be
+what the screen showed before the pop-up came (composited) or the page's background
+(plain): no ghost edges beside a card, no dark band below it, no black, no shadow darker
+than one shadow. The steps: a card slides in; a second one comes and one of the two goes
+(the other stays); the last one goes and a new card comes into the window that showed
+the old ones.
+   popup_motion.py PATH/TO/ilvane light|dark composited|plain [SCREENSHOT-PREFIX]"""
 import re
 import subprocess
 import sys
@@ -16,10 +19,11 @@ from guitest import WebDriver, check, finish, poll, private_env
 
 EXE = sys.argv[1]
 THEME = sys.argv[2]
-SHOT = sys.argv[3] if len(sys.argv) > 3 else None
+COMPOSITED = sys.argv[3] == "composited"
+SHOT = sys.argv[4] if len(sys.argv) > 4 else None
 
 helpers = [subprocess.Popen([name], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-           for name in ("openbox", "xcompmgr")]
+           for name in ("openbox", "xcompmgr")[:2 if COMPOSITED else 1]]
 env = private_env("ilvane-popup-cm-")
 driver = WebDriver(env)
 
@@ -85,6 +89,7 @@ def page_state():
         return {cards: [...document.querySelectorAll('.notify-card')].map(box),
                 bar: [...document.querySelectorAll('.notify-bar')].map(box),
                 opaque: document.documentElement.hasAttribute('data-opaque'),
+                canvas: getComputedStyle(document.body).backgroundColor,
                 settled: document.getAnimations().every(a => a.playState !== 'running'),
                 height: stack ? Math.ceil(stack.getBoundingClientRect().height) : 0,
                 inner: window.innerHeight};""")
@@ -94,8 +99,15 @@ def settled(count):
     """Waits until `count` cards are drawn, still, in a window of their stack's height."""
     state = poll(page_state, lambda s: len(s["cards"]) == count and s["settled"] and abs(s["height"] - s["inner"]) <= 1,
                  timeout=20)
-    check(len(state["cards"]) == count and not state["opaque"], f"{count} card(s) drawn in a transparent window ({state})")
+    kind = "a transparent" if COMPOSITED else "an opaque"
+    check(len(state["cards"]) == count and state["opaque"] != COMPOSITED, f"{count} card(s) drawn in {kind} window ({state})")
     return state
+
+
+def colour(css):
+    """(r, g, b) of a computed CSS colour, as rgb() or color(srgb ...)."""
+    values = [float(v) for v in re.findall(r"[\d.]+", css)[:3]]
+    return tuple(round(v * 255) if css.startswith("color(") else round(v) for v in values)
 
 
 def compare(behind, step, count):
@@ -105,6 +117,7 @@ def compare(behind, step, count):
     # The last frame may still be on its way to the screen.
     time.sleep(0.5)
     shown = grab()
+    canvas = colour(state["canvas"])
     _, x, y, w, h = win
     if SHOT:
         subprocess.run(["import", "-window", "root", "-crop", f"{w + 80}x{h + 80}+{x - 40}+{y - 40}",
@@ -114,7 +127,7 @@ def compare(behind, step, count):
         for c in range(w):
             if any(in_card(c, r, box) for box in state["cards"] + state["bar"]):
                 continue
-            a, b = pixel(behind, x + c, y + r), pixel(shown, x + c, y + r)
+            a, b = pixel(behind, x + c, y + r) if COMPOSITED else canvas, pixel(shown, x + c, y + r)
             if any(in_reach(c, r, box) for box in state["cards"] + state["bar"]):
                 if any(v < SHADOW_FLOOR * u - 4 for u, v in zip(a, b)):
                     overdrawn.append((c, r, b, a))
