@@ -149,10 +149,10 @@ export function Notify() {
   );
 }
 
-// Where one card rests. The slot never moves: the card slides in and out inside it and
-// is clipped to it, and the slot wears the card's shadow once the card has landed. A
-// transparent window does not reliably clear what its page stops covering, so nothing
-// may ever be drawn outside the card's resting box but the one shadow.
+// Where one card rests. The slot never moves: the card slides inside it and is clipped
+// to it, and the slot wears the card's shadow once the card has landed. A transparent
+// window does not reliably clear what its page stops covering, so nothing may ever be
+// drawn outside the card's resting box but the one shadow.
 function CardSlot(props: { entering: boolean; leaving: boolean; children: ComponentChildren }) {
   // Whether it arrived new is fixed when it first appears, so the entry animation runs
   // to its end even after the key counts as seen.
