@@ -102,7 +102,22 @@ const tokens = {
   },
 };
 
-const pages = { rules: { layers, tokens } };
+// A component's file is named as the component (`TopBar.tsx`); every other module, and the
+// three pages' entries that the HTML files name, in lower case with hyphens (`use-focus.ts`).
+const ENTRIES = new Set(["main/main.tsx", "notify/notify.tsx", "timer/timer.tsx"]);
+const fileNames = {
+  meta: { type: "suggestion", schema: [], messages: { name: "{{file}}: {{want}}" } },
+  create(context) {
+    const file = relative(src, context.filename);
+    const base = file.split("/").pop();
+    const component = base.endsWith(".tsx") && base !== "index.tsx" && !ENTRIES.has(file);
+    const ok = component ? /^[A-Z][A-Za-z0-9]*\.tsx$/.test(base) : /^[a-z0-9]+(-[a-z0-9]+)*(\.d)?\.tsx?$/.test(base);
+    const want = component ? "a component's file is named in PascalCase" : "a module's file is named in lower case with hyphens";
+    return { Program: (node) => (ok ? undefined : context.report({ node, messageId: "name", data: { file, want } })) };
+  },
+};
+
+const pages = { rules: { layers, "file-names": fileNames, tokens } };
 
 export default tseslint.config(
   {
@@ -115,12 +130,13 @@ export default tseslint.config(
       // made explicit before this becomes an error.
       "react-hooks/exhaustive-deps": "warn",
       "pages/layers": "error",
+      "pages/file-names": "error",
     },
   },
   {
     files: ["src/**/*.{ts,tsx}"],
     // The card colours and the brand mark's artwork are the pages' only colours outside the tokens.
-    ignores: ["src/shared/palette.ts", "src/main/frame/logo.tsx"],
+    ignores: ["src/shared/palette.ts", "src/main/frame/Logo.tsx"],
     rules: {
       "no-restricted-syntax": [
         "error",
