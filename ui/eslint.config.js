@@ -77,4 +77,25 @@ export default tseslint.config(
       "pages/file-names": "error",
     },
   },
+  // The main page changes data only through its store's actions: past the store, its
+  // components may send only the reads that keep their values outside the store.
+  {
+    files: ["src/main/**/*.{ts,tsx}"],
+    ignores: ["src/main/store.ts"],
+    rules: {
+      "no-restricted-imports": [
+        "error",
+        {
+          patterns: [
+            {
+              group: ["**/shared/api"],
+              allowTypeImports: true,
+              allowImportNames: ["bootstrap", "agendaRange", "recentHistory", "journey", "notifyPeek", "focusGet", "dndStatus"],
+              message: "Send changes through a store action (main/store.ts); only reads are sent from here.",
+            },
+          ],
+        },
+      ],
+    },
+  },
 );

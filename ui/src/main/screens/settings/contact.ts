@@ -1,5 +1,4 @@
 // Writing to the developer: through a mail program or web mail, or by copying the address.
-import { contactDeveloper } from "../../../shared/api";
 import { errorText } from "../../../shared/errors";
 import type { MainStore } from "../../store";
 import type { MenuEntry } from "../../frame/Menu";
@@ -22,7 +21,7 @@ export async function copyAddress(store: MainStore): Promise<void> {
 
 async function write(store: MainStore, via: "app" | "gmail" | "outlook"): Promise<void> {
   try {
-    await contactDeveloper(via);
+    await store.contactDeveloper(via);
   } catch (e) {
     const text = errorText(e);
     if (text !== "no-mail-app") {
