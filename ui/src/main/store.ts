@@ -40,12 +40,12 @@ import { lastShown, type TimerDisplay } from "./store-timer-display";
 
 export type StoreApi = typeof commands;
 
-export interface Timers {
+interface Timers {
   setTimeout(fn: () => void, ms: number): unknown;
   clearTimeout(handle: unknown): void;
 }
 
-export interface StoreState {
+interface StoreState {
   boot: Boot;
   settings: Settings;
   categories: Category[];
@@ -62,13 +62,13 @@ export interface StoreState {
   tourRequested: boolean;
 }
 
-export const DATA_DEBOUNCE_MS = 120;
+const DATA_DEBOUNCE_MS = 120;
 export const REFRESH_EVERY_MS = 60_000;
 
-export const SUPPORT_OFFLINE = "Connect to the internet to open the support page.";
-export const OFFLINE_CHECK = "You're offline. Connect to the internet and try again.";
-export const OFFLINE_INSTALL = "You're offline. Connect to the internet to update.";
-export const INSTALL_FAILED = "The update didn't finish. Try again in a moment.";
+const SUPPORT_OFFLINE = "Connect to the internet to open the support page.";
+const OFFLINE_CHECK = "You're offline. Connect to the internet and try again.";
+const OFFLINE_INSTALL = "You're offline. Connect to the internet to update.";
+const INSTALL_FAILED = "The update didn't finish. Try again in a moment.";
 
 // The card the settings and the setup wizard show when asked for a preview.
 const SAMPLE_CARD = { gradientId: "lilac", title: "Hello there 👋", body: "This is where your reminders will pop up." };

@@ -2,7 +2,7 @@
 // store's: read once at start, then kept by the program's update events.
 import type { UpdateStatus } from "../../shared/records";
 
-export interface UpdatePill {
+interface UpdatePill {
   label: string;
   enabled: boolean;
   title: string;

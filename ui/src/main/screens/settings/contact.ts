@@ -4,7 +4,7 @@ import type { MainStore } from "../../store";
 import type { MenuEntry } from "../../frame/Menu";
 
 // The address the program writes its feedback mails to; the build passes it in.
-export const feedbackAddress: string = import.meta.env.VITE_FEEDBACK_ADDRESS || "feedback@ilvane.example";
+const feedbackAddress: string = import.meta.env.VITE_FEEDBACK_ADDRESS || "feedback@ilvane.example";
 
 async function copy(text: string): Promise<boolean> {
   try {
@@ -15,7 +15,7 @@ async function copy(text: string): Promise<boolean> {
   }
 }
 
-export async function copyAddress(store: MainStore): Promise<void> {
+async function copyAddress(store: MainStore): Promise<void> {
   store.toast((await copy(feedbackAddress)) ? `Copied ${feedbackAddress}` : `The address is ${feedbackAddress}`);
 }
 
