@@ -70,9 +70,8 @@ export default tseslint.config(
     plugins: { "react-hooks": reactHooks, pages: { rules: { layers, "file-names": fileNames } } },
     rules: {
       "react-hooks/rules-of-hooks": "error",
-      // Several effects run on purpose only when one value changes; each such list is to be
-      // made explicit before this becomes an error.
-      "react-hooks/exhaustive-deps": "warn",
+      // An effect that runs on purpose only when one value changes says why beside its list.
+      "react-hooks/exhaustive-deps": "error",
       "pages/layers": "error",
       "pages/file-names": "error",
     },

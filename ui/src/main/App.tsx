@@ -42,6 +42,8 @@ export function App(props: { start?: () => Promise<Boot> }) {
     return () => {
       live = false;
     };
+    // The program starts once: a start function passed on a later draw is not a new start.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
 
   if (start.phase === "starting") return null;

@@ -27,8 +27,10 @@ export function Stage(props: {
   const now = useTicking(state.running);
 
   // Resting, the choice follows what the timer offers next (after a focus, the break).
+  // Only then: another state while resting (a settings change) must not undo the person's pick.
   useEffect(() => {
     if (idle) setType(offeredType(state));
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [idle, state.nextPhase]);
 
   const minutes = customMinutes(custom) ?? typeMinutes(type, settings);

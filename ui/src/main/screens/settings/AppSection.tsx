@@ -48,7 +48,7 @@ function CrashNotesRow() {
     return () => {
       live = false;
     };
-  }, []);
+  }, [store]);
   const hint = crashNotesHint(notes);
   if (!hint) return null;
   return (
