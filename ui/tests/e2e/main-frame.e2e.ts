@@ -108,7 +108,8 @@ describe("main frame", () => {
     const preview = s.page.getByRole("button", { name: "Preview on Screen" });
     for (let i = 0; i < 4; i++) await preview.click();
     await expect.poll(() => s.calls("preview_notification").length).toBe(4);
-    expect(await toasts(s).count()).toBe(3);
+    // A toast follows its command's reply, which may come after the call is seen.
+    await expect.poll(() => toasts(s).count()).toBe(3);
     expect(await toasts(s).allInnerTexts()).toEqual(["Here's how it looks", "Here's how it looks", "Here's how it looks"]);
     await s.page.getByRole("button", { name: "Cancel" }).click();
     await s.shot("toasts");
