@@ -106,10 +106,15 @@ describe("main frame", () => {
     await ready(s);
     await s.page.locator("header.top-bar").getByRole("button", { name: "New reminder" }).click();
     const preview = s.page.getByRole("button", { name: "Preview on Screen" });
+    // The page's clock holds still while the four toasts come, so on a slow machine the
+    // first does not run out of its life before the fourth arrives.
+    await s.page.clock.pauseAt(await s.page.evaluate(() => Date.now() + 1000));
     for (let i = 0; i < 4; i++) await preview.click();
     await expect.poll(() => s.calls("preview_notification").length).toBe(4);
-    expect(await toasts(s).count()).toBe(3);
+    // A toast follows its command's reply, which may come after the call is seen.
+    await expect.poll(() => toasts(s).count()).toBe(3);
     expect(await toasts(s).allInnerTexts()).toEqual(["Here's how it looks", "Here's how it looks", "Here's how it looks"]);
+    await s.page.clock.resume();
     await s.page.getByRole("button", { name: "Cancel" }).click();
     await s.shot("toasts");
     await s.theme("light");
