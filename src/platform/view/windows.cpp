@@ -338,7 +338,20 @@ void ViewHost::follow_compositing(Win* win) {
   if (changed) tell_page_opacity(win);
 }
 
-Status ViewHost::hide_window(std::string_view label) { GTK_WINDOW_OP(gtk_widget_hide(win->window)); }
+Status ViewHost::hide_window(std::string_view label) {
+  GTK_WINDOW_OP({
+    gtk_widget_hide(win->window);
+    // A see-through view keeps drawn whatever its page stopped covering, even across a
+    // hide (rebuilding the window does not clear it): shown again soon, its next content
+    // would come in over a picture of the last. A change of size starts the view clear,
+    // and the next show gives it its size back.
+    if (win->see_through) {
+      GtkAllocation tiny{};
+      tiny.width = tiny.height = 1;
+      gtk_widget_size_allocate(GTK_WIDGET(win->view), &tiny);
+    }
+  });
+}
 
 Status ViewHost::unminimize_window(std::string_view label) {
   GTK_WINDOW_OP(gtk_window_deiconify(GTK_WINDOW(win->window)));

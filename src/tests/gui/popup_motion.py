@@ -8,7 +8,8 @@ what the screen showed before the pop-up came (composited) or the page's backgro
 (plain): no ghost edges beside a card, no dark band below it, no black, no shadow darker
 than one shadow. The steps: a card slides in; a second one comes and one of the two goes
 (the other stays); the last one goes and a new card comes into the window that showed
-the old ones.
+the old ones, looked at once held part of the way in (where the old card was and the new
+one does not yet cover, the old one must not show) and again once it has landed.
    popup_motion.py PATH/TO/ilvane light|dark composited|plain [SCREENSHOT-PREFIX]"""
 import re
 import subprocess
@@ -137,6 +138,47 @@ def compare(behind, step, count):
     check(not beside, f"{step}: nothing is left beside the cards ({len(beside)} pixels, e.g. {beside[:3]})")
     check(not below, f"{step}: no band is left below the cards' shadows ({len(below)} pixels, e.g. {below[:3]})")
     check(not overdrawn, f"{step}: no shadow is darker than one shadow ({len(overdrawn)} pixels, e.g. {overdrawn[:3]})")
+    return state
+
+
+def hold_next_entry():
+    """Makes the next card's entry stop part of the way in, so a frame of it can be looked at."""
+    sync("""document.getAnimations().forEach(a => { a.seen = true; });
+        window.holdEntry = new MutationObserver(() => document.getAnimations().forEach(a => {
+          if (a.seen) return;
+          a.seen = true;
+          a.pause();
+          a.currentTime = 0.1 * a.effect.getTiming().duration;
+        }));
+        window.holdEntry.observe(document.body, {subtree: true, childList: true, attributes: true, attributeFilter: ['class']});""")
+
+
+def compare_mid_entry(behind, step, old):
+    """With the entering card held part of the way in, checks that where the card that went
+    used to be (`old`, its box) and the new one does not yet cover, what shows is what lies
+    behind the pop-up: not a picture of the old card left in the window."""
+    state = poll(page_state, lambda s: len(s["cards"]) == 1 and not s["settled"], timeout=20)
+    win = poll(popup_window, lambda w: w is not None)
+    time.sleep(0.5)
+    shown = grab()
+    _, x, y, w, h = win
+    if SHOT:
+        subprocess.run(["import", "-window", "root", "-crop", f"{w + 80}x{h + 80}+{x - 40}+{y - 40}",
+                        f"{SHOT}-{step.replace(' ', '-')}.png"])
+    card = state["cards"][0]
+    check(old[0] + 40 < card[0] < old[2] - 40, f"{step}: the new card is held part of the way in ({card}, slot {old})")
+    canvas = colour(state["canvas"])
+    stale = []
+    for r in range(max(old[1], 0), min(old[3], h)):
+        for c in range(max(old[0], 0), min(card[0] - REACH_SIDE, w)):
+            if any(in_card(c, r, box) for box in state["bar"]) or not in_card(c, r, old):
+                continue
+            a, b = pixel(behind, x + c, y + r) if COMPOSITED else canvas, pixel(shown, x + c, y + r)
+            if max(abs(u - v) for u, v in zip(a, b)) > 6:
+                stale.append((c, r, b, a))
+    check(not stale, f"{step}: no picture of the card that went shows beside the one coming in "
+                     f"({len(stale)} pixels, e.g. {stale[:3]})")
+    sync("window.holdEntry.disconnect(); document.getAnimations().forEach(a => a.play());")
 
 
 def press_done(title):
@@ -171,10 +213,12 @@ try:
             # The older card sits below the newer one at a top corner: the one above goes,
             # so the one that stays moves up into its place.
             press_done("Drink some water")
-            compare(behind, "one of two went", 1)
+            old = compare(behind, "one of two went", 1)["cards"][0]
             press_done("Stretch your legs")
             check(poll(popup_window, lambda w: w is None) is None, "the pop-up hides when its last card goes")
+            hold_next_entry()
             if preview("Roll your shoulders"):
+                compare_mid_entry(behind, "a card came right after the last went", old)
                 compare(behind, "a card came after the last went", 1)
 finally:
     driver.close()
