@@ -12,8 +12,8 @@ namespace ilvane::channel {
 struct HostTimes {
   int64_t linger_ms = 30'000;  // kept after the last window was hidden
   int64_t lead_ms = 5'000;     // started this long before a card may come due
-  // A page asked for at once keeps the host while it loads, however slow the machine,
-  // up to this long: one that has not called the program by then never will.
+  // A page keeps the host while it loads, however slow the machine, up to this long:
+  // one that has not called the program by then never will.
   int64_t load_ms = 60'000;
 };
 
@@ -27,8 +27,8 @@ struct HostState {
   // How far away the next moment a card may come due is (negative: passed); none when
   // nothing is due.
   std::optional<int64_t> due_in_ms;
-  // How long the oldest page asked for at once has been loading without a word to the
-  // program yet; none when no page is loading.
+  // How long the oldest page the host was asked to load has gone without a word to the
+  // program; none when no page is loading.
   std::optional<int64_t> loading_for_ms;
 };
 

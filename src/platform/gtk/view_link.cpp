@@ -176,7 +176,9 @@ void ViewLink::send_create(Model& m) {
   desc.always_on_top = m.on_top;
   send_op("create", {{"desc", channel::desc_to_json(desc)}});
   m.in_host = true;
-  if (m.load_now) m.loading_since = mono_ms();
+  // Started ahead of a due card or asked for at once, the page may take longer than the
+  // linger time to load on a busy machine; a card waits for it.
+  m.loading_since = mono_ms();
   m.load_now = false;
   const std::string& label = m.desc.label;
   if (m.logical_position)

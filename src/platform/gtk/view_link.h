@@ -86,8 +86,8 @@ class ViewLink {
     std::optional<Rect> outer;  // the frame as the host last reported it
     double scale = 0;
     std::optional<int64_t> expected_at;  // wall ms
-    // Monotonic ms when the host was asked to load the page at once; cleared by the
-    // page's first call.
+    // Monotonic ms when the host was asked to load the page; cleared by the page's
+    // first call.
     std::optional<int64_t> loading_since;
   };
 

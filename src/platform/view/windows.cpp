@@ -300,7 +300,12 @@ Status ViewHost::create_window(const WindowDesc& desc) {
 
   Win* raw = win.get();
   windows_.emplace(desc.label, std::move(win));
-  if (desc.visible) gtk_widget_show(raw->window);
+  if (desc.visible)
+    gtk_widget_show(raw->window);
+  else
+    // A window made ahead of its first showing (the pop-up before a due card) gets its
+    // X window now, so that showing it is only a map.
+    gtk_widget_realize(raw->window);
   return {};
 }
 
