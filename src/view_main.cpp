@@ -34,6 +34,12 @@ int main(int argc, char** argv) {
   // this before starting us, this covers a host started another way.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
 
+  // The pages' scripts are small and mostly wait: JavaScriptCore's interpreter runs them
+  // with no visible difference, and without the JIT compilers the web process holds
+  // about 6 MB less (measured with bench/footprint.py's main-window figure). Inherited by
+  // the web process; a value set from outside wins.
+  g_setenv("JSC_useJIT", "false", FALSE);
+
   // The windows belong to the application: docks and window rules see its identifier.
   g_set_prgname(options.app_id.c_str());
   // Wayland does not let a client place or raise its own windows.

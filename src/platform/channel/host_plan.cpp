@@ -21,6 +21,10 @@ HostPlan plan_host(const HostTimes& t, const HostState& s) {
       sooner(due - t.lead_ms);
     }
   }
+  if (s.loading_for_ms && *s.loading_for_ms < t.load_ms) {
+    run = true;
+    sooner(t.load_ms - *s.loading_for_ms);
+  }
   if (s.running && s.idle_for_ms < t.linger_ms) {
     run = true;
     sooner(t.linger_ms - s.idle_for_ms);

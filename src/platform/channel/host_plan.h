@@ -12,6 +12,9 @@ namespace ilvane::channel {
 struct HostTimes {
   int64_t linger_ms = 30'000;  // kept after the last window was hidden
   int64_t lead_ms = 5'000;     // started this long before a card may come due
+  // A page keeps the host while it loads, however slow the machine, up to this long:
+  // one that has not called the program by then never will.
+  int64_t load_ms = 60'000;
 };
 
 struct HostState {
@@ -24,6 +27,9 @@ struct HostState {
   // How far away the next moment a card may come due is (negative: passed); none when
   // nothing is due.
   std::optional<int64_t> due_in_ms;
+  // How long the oldest page the host was asked to load has gone without a word to the
+  // program; none when no page is loading.
+  std::optional<int64_t> loading_for_ms;
 };
 
 struct HostPlan {

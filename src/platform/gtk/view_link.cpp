@@ -73,6 +73,7 @@ void ViewLink::register_handlers() {
   peer_->on_request("invoke", [this](const nlohmann::json& args, std::shared_ptr<channel::Responder> reply) {
     const std::string command = text_of(args, "command");
     Invocation inv{text_of(args, "window"), command, text_of(args, "args"), std::make_shared<LinkReply>(reply)};
+    page_heard_from(inv.window);
     if (inv.args_json.empty()) inv.args_json = "{}";
     if (!options_.invoke || !options_.invoke(inv)) reply->fail("Command " + command + " not found");
   });
@@ -157,12 +158,27 @@ bool ViewLink::wanted_in_host(const Model& m, int64_t now) const {
   return due <= options_.times.lead_ms && due > -options_.times.linger_ms;
 }
 
+void ViewLink::page_heard_from(const std::string& label) {
+  {
+    std::lock_guard lock(mu_);
+    Model* m = find(label);
+    if (!m || !m->loading_since) return;
+    m->loading_since.reset();
+    // The linger time counts from a page that is ready, not from the host's start.
+    idle_since_ms_ = mono_ms();
+  }
+  request_replan();
+}
+
 void ViewLink::send_create(Model& m) {
   WindowDesc desc = m.desc;
   desc.visible = false;
   desc.always_on_top = m.on_top;
   send_op("create", {{"desc", channel::desc_to_json(desc)}});
   m.in_host = true;
+  // Started ahead of a due card or asked for at once, the page may take longer than the
+  // linger time to load on a busy machine; a card waits for it.
+  m.loading_since = mono_ms();
   m.load_now = false;
   const std::string& label = m.desc.label;
   if (m.logical_position)
@@ -223,6 +239,8 @@ void ViewLink::replan() {
     else if (m.expected_at)
       due = *m.expected_at - now_wall;
     if (due && (!state.due_in_ms || *due < *state.due_in_ms)) state.due_in_ms = due;
+    if (m.loading_since && (!state.loading_for_ms || now_mono - *m.loading_since > *state.loading_for_ms))
+      state.loading_for_ms = now_mono - *m.loading_since;
   }
   const channel::HostPlan plan = plan_host(options_.times, state);
   if (plan.run && !running_)
@@ -326,6 +344,7 @@ void ViewLink::stop_host() {
   for (auto& [label, m] : windows_) {
     m.in_host = false;
     m.outer.reset();
+    m.loading_since.reset();
   }
 }
 

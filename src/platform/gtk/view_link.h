@@ -86,6 +86,9 @@ class ViewLink {
     std::optional<Rect> outer;  // the frame as the host last reported it
     double scale = 0;
     std::optional<int64_t> expected_at;  // wall ms
+    // Monotonic ms when the host was asked to load the page; cleared by the page's
+    // first call.
+    std::optional<int64_t> loading_since;
   };
 
   // All of these expect mu_ held.
@@ -103,6 +106,7 @@ class ViewLink {
   void host_gone(uint64_t generation, const char* why);
   void on_readable();
   void close_window_here(const std::string& label);
+  void page_heard_from(const std::string& label);
   void register_handlers();
   void write_line(uint64_t generation, std::string line);
 

@@ -200,6 +200,13 @@ Status ViewHost::create_window(const WindowDesc& desc) {
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
+  // Nothing the pages use: off, each is a little less for the web process to set up.
+  webkit_settings_set_enable_webgl(settings, FALSE);
+  webkit_settings_set_enable_page_cache(settings, FALSE);
+  webkit_settings_set_enable_media_stream(settings, FALSE);
+  webkit_settings_set_enable_webrtc(settings, FALSE);
+  webkit_settings_set_enable_mediasource(settings, FALSE);
+  webkit_settings_set_enable_encrypted_media(settings, FALSE);
 
   // One content manager per view, so the command handler knows which window called.
   win->content = webkit_user_content_manager_new();
@@ -300,7 +307,12 @@ Status ViewHost::create_window(const WindowDesc& desc) {
 
   Win* raw = win.get();
   windows_.emplace(desc.label, std::move(win));
-  if (desc.visible) gtk_widget_show(raw->window);
+  if (desc.visible)
+    gtk_widget_show(raw->window);
+  else
+    // A window made ahead of its first showing (the pop-up before a due card) gets its
+    // X window now, so that showing it is only a map.
+    gtk_widget_realize(raw->window);
   return {};
 }
 

@@ -9,7 +9,7 @@
 namespace ilvane::channel {
 namespace {
 
-constexpr HostTimes kTimes{30'000, 5'000};
+constexpr HostTimes kTimes{30'000, 5'000, 60'000};
 
 struct PlanCase {
   const char* name;
@@ -39,7 +39,12 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"linger_over", {true, false, false, 30'000, std::nullopt}, {false, std::nullopt}},
         PlanCase{"linger_over_due_later", {true, false, false, 30'000, 60'000}, {false, 55'000}},
         // Lingering and a card soon: the earlier of the two moments.
-        PlanCase{"lingering_due_soon", {true, false, false, 29'000, 3'000}, {true, 1'000}}),
+        PlanCase{"lingering_due_soon", {true, false, false, 29'000, 3'000}, {true, 1'000}},
+        // A card's page still loading on a slow machine outlasts the linger time; one
+        // that never calls does not keep the host for ever.
+        PlanCase{"loading_past_linger", {true, false, false, 31'000, std::nullopt, 31'000}, {true, 29'000}},
+        PlanCase{"loading_given_up", {true, false, false, 60'000, std::nullopt, 60'000}, {false, std::nullopt}},
+        PlanCase{"loading_and_lingering", {true, false, false, 1'000, std::nullopt, 50'000}, {true, 10'000}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RestartBudget, AllowsSoManyPerPeriod) {
