@@ -61,8 +61,8 @@ Result<UpdaterConfig> updater_config(const UpdateSetup& setup) {
   if (!replaceable(setup.executable)) return err("the executable cannot be replaced by this user");
   const auto host = find_view_host(setup.executable, setup.current_version);
   if (!replaceable(host)) return err("the view host cannot be replaced by this user");
-  struct stat exe {
-  }, host_file{};
+  struct stat exe {};
+  struct stat host_file {};
   if (::stat(setup.executable.c_str(), &exe) != 0 || ::stat(host.c_str(), &host_file) != 0)
     return err("the executable cannot be read");
   c.current_version = setup.current_version;

@@ -95,8 +95,8 @@ std::optional<InstallFailure> download_and_replace(const UpdaterConfig& config, 
   auto files = unpack_package(package, config.max_package_bytes);
   if (!files) return InstallFailure{Kind::Download, files.error()};
 
-  struct stat old_program {
-  }, old_host{};
+  struct stat old_program {};
+  struct stat old_host {};
   if (::stat(config.executable.c_str(), &old_program) != 0 || ::stat(config.view_host.c_str(), &old_host) != 0)
     return InstallFailure{Kind::FileSystem, "the program's files cannot be read: " + std::string(std::strerror(errno))};
   const auto staged = staged_view_host(config.view_host.parent_path(), release.version);

@@ -60,8 +60,9 @@ void show_chooser(WebKitWebView* view, Open* open, const std::string& page_theme
     g_object_set(settings, "gtk-application-prefer-dark-theme", page_theme == "dark", nullptr);
   }
   GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
-  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
-      "Import a backup", GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
+  GtkFileChooserNative* dialog =
+      gtk_file_chooser_native_new("Import a backup", GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr,
+                                  GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_select_multiple(chooser, webkit_file_chooser_request_get_select_multiple(open->request));
   GtkFileFilter* backups = filter("Ilvane backups", {"*.json"}, "application/json");
