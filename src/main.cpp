@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,14 +19,27 @@
 #include "platform/gtk/gtk_clock.h"
 #include "platform/gtk/gtk_shell.h"
 #include "update/handover.h"
+#include "update/view_host_files.h"
 
 int main(int argc, char** argv) {
+  // Arguments stay bytes: one that is not UTF-8 never stops the program.
+  std::vector<std::string> args(argv, argv + argc);
+  // Started by an update: the old version must be gone before we take the
+  // single-instance name, and before its view host's file is replaced by ours.
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ilvane::update::wait_for_replaced_process(args) && !ec)
+    ilvane::update::settle_view_host(exe, ilvane::config::version());
+
   ilvane::GtkShellOptions options;
   options.app_id = std::string(ilvane::config::kIdentifier);
   options.product_name = std::string(ilvane::config::kProductName);
   options.description = std::string(ilvane::config::kDescription);
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--automation") == 0) options.automation = true;
+  // Never looked up on PATH: a program runs the host that came with it.
+  options.view_host = ec ? std::string(ilvane::update::kViewHostName)
+                         : ilvane::update::find_view_host(exe, ilvane::config::version()).string();
 
   // These live until the process ends with _exit: no worker thread sees them destroyed.
   static ilvane::GtkShell shell(options);
@@ -33,11 +47,6 @@ int main(int argc, char** argv) {
   static ilvane::Desktop desktop(shell, clock);
   desktop.register_handlers();
 
-  // Arguments stay bytes: one that is not UTF-8 never stops the program.
-  std::vector<std::string> args(argv, argv + argc);
-  // Started by an update: the old version must be gone before we take the
-  // single-instance name.
-  ilvane::update::wait_for_replaced_process(args);
   return shell.run(argc, argv, [args = std::move(args)] {
     for (const auto& desc : ilvane::config::windows())
       if (auto made = shell.create_window(desc); !made) {

@@ -9,6 +9,7 @@
 #include "platform/curl_http.h"
 #include "platform/log.h"
 #include "update/semver.h"
+#include "update/view_host_files.h"
 #include "util/json_read.h"
 
 namespace ilvane::update {
@@ -16,9 +17,9 @@ namespace {
 
 bool busy(std::string_view state) { return state == kDownloading || state == kInstalling; }
 
-// Replacing the executable means writing beside it and renaming over it.
-bool replaceable(const std::filesystem::path& exe) {
-  return !exe.empty() && ::access(exe.c_str(), W_OK) == 0 && ::access(exe.parent_path().c_str(), W_OK) == 0;
+// Replacing a file means writing beside it and renaming over it.
+bool replaceable(const std::filesystem::path& file) {
+  return !file.empty() && ::access(file.c_str(), W_OK) == 0 && ::access(file.parent_path().c_str(), W_OK) == 0;
 }
 
 std::filesystem::path running_executable() {
@@ -58,11 +59,16 @@ Result<UpdaterConfig> updater_config(const UpdateSetup& setup) {
   if (!key) return err(key.error());
   c.key = *key;
   if (!replaceable(setup.executable)) return err("the executable cannot be replaced by this user");
+  const auto host = find_view_host(setup.executable, setup.current_version);
+  if (!replaceable(host)) return err("the view host cannot be replaced by this user");
   struct stat exe {};
-  if (::stat(setup.executable.c_str(), &exe) != 0) return err("the executable cannot be read");
+  struct stat host_file {};
+  if (::stat(setup.executable.c_str(), &exe) != 0 || ::stat(host.c_str(), &host_file) != 0)
+    return err("the executable cannot be read");
   c.current_version = setup.current_version;
   c.executable = setup.executable;
-  c.max_package_bytes = static_cast<uint64_t>(exe.st_size) * kPackageSizeFactor;
+  c.view_host = host;
+  c.max_package_bytes = static_cast<uint64_t>(exe.st_size + host_file.st_size) * kPackageSizeFactor;
   c.http = setup.http;
   return c;
 }

@@ -35,8 +35,9 @@ UpdateSetup default_setup();
 
 // The updater's settings when updates can be on: the entry is an object whose
 // "pubkey" is a minisign key without the placeholder "REPLACE", whose "endpoints" is a
-// non-empty list of texts, and whose text holds no "OWNER/REPO"; and the executable
-// and its folder can be written by this user (not so for a system package).
+// non-empty list of texts, and whose text holds no "OWNER/REPO"; and the executable,
+// its view host and their folders can be written by this user (not so for a system
+// package).
 Result<UpdaterConfig> updater_config(const UpdateSetup& setup);
 
 // Registers the update state ("idle", or "off" when updater_config fails, with

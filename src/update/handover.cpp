@@ -33,7 +33,7 @@ Status start_new_version(const std::filesystem::path& executable) {
   return {};
 }
 
-void wait_for_replaced_process(const std::vector<std::string>& args, std::chrono::milliseconds limit) {
+bool wait_for_replaced_process(const std::vector<std::string>& args, std::chrono::milliseconds limit) {
   pid_t pid = 0;
   for (const auto& a : args) {
     if (!a.starts_with(kAfterUpdateArg)) continue;
@@ -41,7 +41,7 @@ void wait_for_replaced_process(const std::vector<std::string>& args, std::chrono
     auto [end, ec] = std::from_chars(first, a.data() + a.size(), pid);
     if (ec != std::errc() || end != a.data() + a.size()) pid = 0;
   }
-  if (pid <= 0 || pid == ::getpid()) return;
+  if (pid <= 0 || pid == ::getpid()) return false;
 
   // A pidfd becomes readable when the process ends, whoever its parent is.
   const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
@@ -51,13 +51,14 @@ void wait_for_replaced_process(const std::vector<std::string>& args, std::chrono
     do r = ::poll(&p, 1, static_cast<int>(limit.count()));
     while (r < 0 && errno == EINTR);
     ::close(fd);
-    return;
+    return r > 0;
   }
-  if (errno == ESRCH) return;  // already gone
+  if (errno == ESRCH) return true;  // already gone
   // Kernels without pidfds: look every 50 ms.
   const auto until = std::chrono::steady_clock::now() + limit;
   while (::kill(pid, 0) == 0 && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return ::kill(pid, 0) != 0;
 }
 
 }  // namespace ilvane::update

@@ -23,7 +23,7 @@ inline constexpr std::chrono::seconds kHandOverLimit{30};
 Status start_new_version(const std::filesystem::path& executable);
 
 // When the arguments hold "--after-update=PID", waits until that process has ended
-// (or the limit passed). Returns at once otherwise.
-void wait_for_replaced_process(const std::vector<std::string>& args, std::chrono::milliseconds limit = kHandOverLimit);
+// (or the limit passed) and says whether it ended. Returns false at once otherwise.
+bool wait_for_replaced_process(const std::vector<std::string>& args, std::chrono::milliseconds limit = kHandOverLimit);
 
 }  // namespace ilvane::update

@@ -3,10 +3,10 @@
 //
 //   {"version":"1.2.0",
 //    "notes":"What changed",                  (optional; null or absent: none)
-//    "platforms":{"linux-x86_64":{"url":"https://…/ilvane",
+//    "platforms":{"linux-x86_64":{"url":"https://…/ilvane-1.2.0.tar.xz",
 //                                 "signature":"untrusted comment: …\n…\ntrusted comment: …\n…\n"}}}
 //
-// `url` is the new executable itself; `signature` is the text of its minisign
+// `url` is the release package (package.h); `signature` is the text of its minisign
 // signature file, whose trusted comment names the version ("version:1.2.0").
 
 #include <optional>

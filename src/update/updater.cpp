@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "update/package.h"
+#include "update/view_host_files.h"
 #include "util/atomic_file.h"
 
 namespace ilvane::update {
@@ -90,11 +92,21 @@ std::optional<InstallFailure> download_and_replace(const UpdaterConfig& config, 
         Kind::Verification,
         "signature verification failed: the trusted comment does not name version " + release.version};
 
-  struct stat old {};
-  if (::stat(config.executable.c_str(), &old) != 0)
-    return InstallFailure{Kind::FileSystem, "the program's file cannot be read: " + std::string(std::strerror(errno))};
-  if (auto written = write_file_atomically(config.executable, package, old.st_mode & 07777); !written)
+  auto files = unpack_package(package, config.max_package_bytes);
+  if (!files) return InstallFailure{Kind::Download, files.error()};
+
+  struct stat old_program {};
+  struct stat old_host {};
+  if (::stat(config.executable.c_str(), &old_program) != 0 || ::stat(config.view_host.c_str(), &old_host) != 0)
+    return InstallFailure{Kind::FileSystem, "the program's files cannot be read: " + std::string(std::strerror(errno))};
+  const auto staged = staged_view_host(config.view_host.parent_path(), release.version);
+  if (auto written = write_file_atomically(staged, files->view_host, old_host.st_mode & 07777); !written)
+    return InstallFailure{Kind::FileSystem, "the new view host could not be written: " + written.error()};
+  if (auto written = write_file_atomically(config.executable, files->program, old_program.st_mode & 07777); !written) {
+    std::error_code ec;
+    std::filesystem::remove(staged, ec);
     return InstallFailure{Kind::FileSystem, "the new version could not be written: " + written.error()};
+  }
   return std::nullopt;
 }
 

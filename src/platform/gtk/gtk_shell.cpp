@@ -14,17 +14,6 @@ namespace ilvane {
 
 namespace {
 
-// The view host sits beside the program in a build folder, and in
-// <prefix>/libexec/ilvane when installed; never looked up on PATH.
-std::string find_view_host() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return "ilvane-view";
-  const std::filesystem::path beside = exe.parent_path() / "ilvane-view";
-  if (std::filesystem::exists(beside, ec)) return beside.string();
-  return (exe.parent_path().parent_path() / "libexec" / "ilvane" / "ilvane-view").string();
-}
-
 // Tests shorten the linger time so they need not wait it out.
 int64_t linger_ms() {
   const char* text = std::getenv("ILVANE_VIEW_LINGER_MS");
@@ -38,7 +27,7 @@ int64_t linger_ms() {
 
 GtkShell::GtkShell(GtkShellOptions options) : options_(std::move(options)), main_thread_(std::this_thread::get_id()) {
   ViewLinkOptions o;
-  o.host_path = find_view_host();
+  o.host_path = options_.view_host;
   o.automation = options_.automation;
   o.times.linger_ms = linger_ms();
   o.fire = [this](const WindowEvent& ev) { fire(ev); };

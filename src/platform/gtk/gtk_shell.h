@@ -28,6 +28,7 @@ struct GtkShellOptions {
   std::string description;
   // Lets WebKitWebDriver drive the windows' views (the --automation switch).
   bool automation = false;
+  std::string view_host;  // the ilvane-view executable this program runs
 };
 
 class GtkShell : public Shell {

@@ -20,6 +20,9 @@ void install_bridge(ViewHost* shell, WebKitUserContentManager* content);
 void register_page_scheme(ViewHost* shell, WebKitWebContext* context);
 inline constexpr const char* kPageOrigin = "ilvane://localhost";
 
+// The backup import's chooser, with a filter for backups and one for every file.
+void offer_file_chooser(WebKitWebView* view);
+
 // Lets WebKitWebDriver attach to the program's views.
 void enable_automation(ViewHost* shell, WebKitWebContext* context);
 

@@ -295,6 +295,7 @@ Status ViewHost::create_window(const WindowDesc& desc) {
   gtk_widget_show(GTK_WIDGET(win->view));
 
   g_signal_connect(win->view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  offer_file_chooser(win->view);
   g_signal_connect(w, "key-press-event", G_CALLBACK(on_key_press), win.get());
   g_signal_connect(w, "delete-event", G_CALLBACK(on_delete), win.get());
   g_signal_connect(w, "destroy", G_CALLBACK(on_destroy), win.get());

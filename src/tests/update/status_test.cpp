@@ -71,6 +71,9 @@ TEST_F(UpdateTest, OnOnlyWithRealSettingsAndAReplaceableExecutable) {
     bool on;
   };
   const std::filesystem::path missing = dir.path() / "bin" / "gone";
+  const std::filesystem::path hostless = dir.path() / "alone" / "ilvane";
+  std::filesystem::create_directories(hostless.parent_path());
+  ilvane::testing::write_file(hostless, "#");
   const Case cases[] = {
       {"complete", nlohmann::json{{"endpoints", {kManifestUrl}}, {"pubkey", key}}.dump(), exe, true},
       {"placeholder key", R"({"endpoints":["https://r.test/latest.json"],"pubkey":"REPLACE_WITH_KEY"})", exe, false},
@@ -84,6 +87,7 @@ TEST_F(UpdateTest, OnOnlyWithRealSettingsAndAReplaceableExecutable) {
       {"malformed key", nlohmann::json{{"endpoints", {kManifestUrl}}, {"pubkey", "bm90IGEga2V5"}}.dump(), exe, false},
       {"no settings", "null", exe, false},
       {"no executable", nlohmann::json{{"endpoints", {kManifestUrl}}, {"pubkey", key}}.dump(), missing, false},
+      {"no view host", nlohmann::json{{"endpoints", {kManifestUrl}}, {"pubkey", key}}.dump(), hostless, false},
   };
   for (const auto& c : cases) {
     UpdateSetup s = setup();
@@ -92,10 +96,11 @@ TEST_F(UpdateTest, OnOnlyWithRealSettingsAndAReplaceableExecutable) {
     EXPECT_EQ(updater_config(s).ok(), c.on) << c.what;
   }
 
-  // The package limit follows the running executable's size.
+  // The package limit follows the running program's and host's sizes.
   auto config = updater_config(setup());
   ASSERT_TRUE(config);
-  EXPECT_EQ(config->max_package_bytes, 4u * 300'000);
+  EXPECT_EQ(config->max_package_bytes, 4u * (300'000 + kHostSize));
+  EXPECT_EQ(config->view_host, host);
 }
 
 TEST_F(UpdateTest, AFolderThisUserCannotWriteTurnsUpdatesOff) {
@@ -104,6 +109,9 @@ TEST_F(UpdateTest, AFolderThisUserCannotWriteTurnsUpdatesOff) {
   EXPECT_FALSE(updater_config(setup()));
   ::chmod((dir.path() / "bin").c_str(), 0755);
   ::chmod(exe.c_str(), 0555);
+  EXPECT_FALSE(updater_config(setup()));
+  ::chmod(exe.c_str(), 0755);
+  ::chmod(host.c_str(), 0555);
   EXPECT_FALSE(updater_config(setup()));
 }
 

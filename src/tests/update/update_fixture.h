@@ -1,7 +1,7 @@
 #pragma once
 // The shared state with the update state registered on a signing key made for the
-// test, a stand-in executable in its own folder, and an in-memory HTTPS client that
-// serves the release manifest.
+// test, a stand-in program and view host in their own folder, and an in-memory HTTPS
+// client that serves the release manifest.
 
 #include <sys/stat.h>
 
@@ -35,6 +35,8 @@ class UpdateTest : public ilvane::testing::CommandTest {
     std::filesystem::create_directories(dir.path() / "bin");
     ilvane::testing::write_file(exe, std::string(300'000, '#'));
     ::chmod(exe.c_str(), 0755);
+    ilvane::testing::write_file(host, std::string(kHostSize, '#'));
+    ::chmod(host.c_str(), 0755);
     st->services.track_usage = [this](std::string_view name, std::string_view) {
       std::lock_guard lock(mu);
       tracked.emplace_back(name);
@@ -85,7 +87,9 @@ class UpdateTest : public ilvane::testing::CommandTest {
   }
 
   testing::Signer signer{dir.path() / "keys"};
+  static constexpr size_t kHostSize = 50'000;
   std::filesystem::path exe = dir.path() / "bin" / "ilvane";
+  std::filesystem::path host = dir.path() / "bin" / "ilvane-view";
   std::shared_ptr<FakeHttpClient> http = std::make_shared<FakeHttpClient>();
   std::mutex mu;
   std::vector<std::string> tracked;
