@@ -48,17 +48,33 @@ const layers = {
   },
 };
 
+// A component's file is named as the component (`TopBar.tsx`); every other module, and the
+// three pages' entries that the HTML files name, in lower case with hyphens (`use-focus.ts`).
+const ENTRIES = new Set(["main/main.tsx", "notify/notify.tsx", "timer/timer.tsx"]);
+const fileNames = {
+  meta: { type: "suggestion", schema: [], messages: { name: "{{file}}: {{want}}" } },
+  create(context) {
+    const file = relative(src, context.filename);
+    const base = file.split("/").pop();
+    const component = base.endsWith(".tsx") && base !== "index.tsx" && !ENTRIES.has(file);
+    const ok = component ? /^[A-Z][A-Za-z0-9]*\.tsx$/.test(base) : /^[a-z0-9]+(-[a-z0-9]+)*(\.d)?\.tsx?$/.test(base);
+    const want = component ? "a component's file is named in PascalCase" : "a module's file is named in lower case with hyphens";
+    return { Program: (node) => (ok ? undefined : context.report({ node, messageId: "name", data: { file, want } })) };
+  },
+};
+
 export default tseslint.config(
   {
     files: ["src/**/*.{ts,tsx}"],
     languageOptions: { parser: tseslint.parser },
-    plugins: { "react-hooks": reactHooks, pages: { rules: { layers } } },
+    plugins: { "react-hooks": reactHooks, pages: { rules: { layers, "file-names": fileNames } } },
     rules: {
       "react-hooks/rules-of-hooks": "error",
       // Several effects run on purpose only when one value changes; each such list is to be
       // made explicit before this becomes an error.
       "react-hooks/exhaustive-deps": "warn",
       "pages/layers": "error",
+      "pages/file-names": "error",
     },
   },
 );

@@ -9,7 +9,7 @@
 //   store.openEditor({ reminder })                        edit it
 //   store.openEditor({ reminder, reuse: true })           use a past one-time reminder again
 // At most one editor is open; opening another replaces it. The pause menu is the
-// `PauseMenu` component of frame/pause-menu.tsx, anchored to the button that opens it.
+// `PauseMenu` component of frame/PauseMenu.tsx, anchored to the button that opens it.
 import { createContext } from "preact";
 import { useContext, useEffect, useState } from "preact/hooks";
 import * as commands from "../shared/api";

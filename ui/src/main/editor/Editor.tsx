@@ -5,7 +5,7 @@ import { useEffect, useRef, useState } from "preact/hooks";
 import { deleteReminder, previewNotification, saveReminder } from "../../shared/api";
 import { snoozeChoices } from "../../shared/card/snooze";
 import { NotificationCard } from "../../shared/card/NotificationCard";
-import { Icon } from "../../shared/icons";
+import { Icon } from "../../shared/Icons";
 import { colorStyle } from "../../shared/palette";
 import { Field, Modal, Segmented, Swatches, Switch } from "../../shared/widgets";
 import { useStore, useStoreState } from "../store";

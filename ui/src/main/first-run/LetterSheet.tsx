@@ -2,7 +2,7 @@
 // the sign-off and one button. Closing it any way folds it away.
 import type { ComponentChildren } from "preact";
 import { Modal } from "../../shared/widgets";
-import { Logo } from "../frame/logo";
+import { Logo } from "../frame/Logo";
 import { useFoldAway } from "./use-fold-away";
 
 export function LetterSheet(props: {

@@ -3,7 +3,7 @@
 import { useEffect, useState } from "preact/hooks";
 import { listReminders, previewNotification, setReminderEnabled } from "../../shared/api";
 import { timeOfText, weekdayInitials, weekdayNames } from "../../shared/format";
-import { Picture } from "../../shared/picture";
+import { Picture } from "../../shared/Picture";
 import { Field, Modal, Switch, Tile, TimeField } from "../../shared/widgets";
 import { Chip } from "../editor/Chip";
 import { summaryLine } from "../editor/summary";

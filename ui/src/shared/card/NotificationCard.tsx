@@ -2,7 +2,7 @@
 import { Check, ChevronDown, ChevronLeft, X } from "lucide-preact";
 import { useState } from "preact/hooks";
 import { chipLabel } from "../format";
-import { Icon } from "../icons";
+import { Icon } from "../Icons";
 import { colorStyle } from "../palette";
 import { snoozeOffer } from "./snooze";
 import "./card.css";

@@ -1,5 +1,5 @@
 import type { ComponentChildren } from "preact";
-import { Picture } from "../picture";
+import { Picture } from "../Picture";
 import type { PictureName } from "../pictures";
 
 // A calm placeholder for a list with nothing in it.

@@ -1,4 +1,4 @@
-import { Icon } from "../icons";
+import { Icon } from "../Icons";
 import { colorStyle } from "../palette";
 
 // A rounded square in a card colour holding a reminder's 3D icon.

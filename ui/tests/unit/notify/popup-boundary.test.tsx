@@ -9,7 +9,7 @@ vi.mock("../../../src/shared/card/NotificationCard", () => ({
   },
 }));
 
-const { Notify } = await import("../../../src/notify/popup");
+const { Notify } = await import("../../../src/notify/Popup");
 
 const item = (key: string, title: string): NotifyItem => ({
   key, kind: "reminder", historyId: 1, reminderId: 7, title, body: "", icon: "droplet", categoryName: "Hydration",

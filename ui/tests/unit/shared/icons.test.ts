@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { iconChoice, iconNames } from "../../../src/shared/icon-names";
-import { lineIcons } from "../../../src/shared/icons";
+import { lineIcons } from "../../../src/shared/Icons";
 import type { PictureName } from "../../../src/shared/pictures";
 
 // As if only these 3D icons were drawn.

@@ -1,7 +1,7 @@
 import { cleanup, render } from "@testing-library/preact";
 import { afterEach, describe, expect, it } from "vitest";
-import { Icon } from "../../../src/shared/icons";
-import { Picture } from "../../../src/shared/picture";
+import { Icon } from "../../../src/shared/Icons";
+import { Picture } from "../../../src/shared/Picture";
 import { type PictureName, pictureNames, pictureUrl } from "../../../src/shared/pictures";
 
 afterEach(cleanup);

@@ -4,7 +4,7 @@ import { Pause, Play, RotateCcw } from "lucide-preact";
 import { useEffect, useState } from "preact/hooks";
 import { focusPause, focusReset, focusResume, focusStart } from "../../../shared/api";
 import { countdown } from "../../../shared/format";
-import { Picture } from "../../../shared/picture";
+import { Picture } from "../../../shared/Picture";
 import type { FocusState, Settings, Stats } from "../../../shared/records";
 import { ProgressRing, Segmented } from "../../../shared/widgets";
 import { useStore } from "../../store";

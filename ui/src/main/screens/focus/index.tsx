@@ -1,8 +1,8 @@
 // The Focus screen: the timer runs in the program; this screen shows it and drives it.
-import { ScreenShell } from "../../frame/screen-shell";
+import { ScreenShell } from "../../frame/ScreenShell";
 import { useStoreState } from "../../store";
 import "./focus.css";
-import { ScreenHead } from "./head";
+import { ScreenHead } from "./ScreenHead";
 import { heading } from "./phases";
 import { DndCard, FloatingTimerCard, LengthsCard } from "./SideCards";
 import { Stage } from "./Stage";

@@ -1,10 +1,10 @@
 // The Progress screen: the last seven days at a glance.
-import { ScreenShell } from "../../frame/screen-shell";
+import { ScreenShell } from "../../frame/ScreenShell";
 import { useEffect, useState } from "preact/hooks";
 import { recentHistory } from "../../../shared/api";
 import type { HistoryEntry } from "../../../shared/records";
 import { useStoreState } from "../../store";
-import { ScreenHead } from "../focus/head";
+import { ScreenHead } from "../focus/ScreenHead";
 import { FavouritesCard } from "./FavouritesCard";
 import { HeatMapCard } from "./HeatMapCard";
 import { LatelyCard } from "./LatelyCard";

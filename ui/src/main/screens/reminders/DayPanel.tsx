@@ -1,8 +1,8 @@
 import { Moon } from "lucide-preact";
 import { duration, parseLocalDate, timeOf } from "../../../shared/format";
-import { Icon } from "../../../shared/icons";
+import { Icon } from "../../../shared/Icons";
 import { colorStyle } from "../../../shared/palette";
-import { Picture } from "../../../shared/picture";
+import { Picture } from "../../../shared/Picture";
 import type { PictureName } from "../../../shared/pictures";
 import type { AgendaItem, Reminder } from "../../../shared/records";
 import { addDays } from "../../editor/clock";

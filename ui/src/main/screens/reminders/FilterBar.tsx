@@ -1,5 +1,5 @@
 import { Shapes } from "lucide-preact";
-import { Icon } from "../../../shared/icons";
+import { Icon } from "../../../shared/Icons";
 import type { Category } from "../../../shared/records";
 import type { TypeFilter } from "../../app-routes";
 

@@ -2,7 +2,7 @@ import type { ComponentChildren } from "preact";
 import { Trash2 } from "lucide-preact";
 import { useState } from "preact/hooks";
 import { shortDate, timeOf } from "../../../shared/format";
-import { Picture } from "../../../shared/picture";
+import { Picture } from "../../../shared/Picture";
 import type { Reminder } from "../../../shared/records";
 import { Switch, Tile } from "../../../shared/widgets";
 import { PAST_SHOWN } from "./partition";

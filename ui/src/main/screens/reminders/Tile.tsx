@@ -1,6 +1,6 @@
 import { Eye, Moon, MoreHorizontal } from "lucide-preact";
 import { relativeTime, timeOf } from "../../../shared/format";
-import { Icon } from "../../../shared/icons";
+import { Icon } from "../../../shared/Icons";
 import { colorStyle } from "../../../shared/palette";
 import type { Reminder } from "../../../shared/records";
 import { Switch } from "../../../shared/widgets";

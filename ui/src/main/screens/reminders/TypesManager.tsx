@@ -2,7 +2,7 @@ import { Pencil, Plus, Trash2 } from "lucide-preact";
 import { useState } from "preact/hooks";
 import { deleteCategory, saveCategory } from "../../../shared/api";
 import { iconNames } from "../../../shared/icon-names";
-import { lineIcons } from "../../../shared/icons";
+import { lineIcons } from "../../../shared/Icons";
 import { swatch } from "../../../shared/palette";
 import type { Category } from "../../../shared/records";
 import { Field, Modal, Swatches, Tile } from "../../../shared/widgets";

@@ -1,6 +1,6 @@
 // The Reminders screen: every reminder as a month calendar or a list by day, with search,
 // the type filter, the per-reminder actions and the types manager.
-import { ScreenShell } from "../../frame/screen-shell";
+import { ScreenShell } from "../../frame/ScreenShell";
 import "./reminders.css";
 import { useState } from "preact/hooks";
 import { summaryLine } from "../../editor/summary";

@@ -3,11 +3,11 @@ import { Mail, Monitor, Moon, Power, Sun } from "lucide-preact";
 import { useEffect, useRef, useState } from "preact/hooks";
 import { crashNotes, crashNotesClear, quit } from "../../../shared/api";
 import { Segmented, Switch } from "../../../shared/widgets";
-import { Menu } from "../../frame/menu";
+import { Menu } from "../../frame/Menu";
 import { useStore, useStoreState } from "../../store";
 import { contactEntries, copyNotes } from "./contact";
 import { crashNotesHint } from "./crash-notes";
-import { Group, Row } from "./rows";
+import { Group, Row } from "./Rows";
 import { UpdateRow } from "./UpdateRow";
 
 // A button that opens the "Write with" menu; `before` runs first (copying the notes).

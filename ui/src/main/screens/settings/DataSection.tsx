@@ -5,7 +5,7 @@ import { clearHistory, exportData, importData, resetAll } from "../../../shared/
 import { Modal } from "../../../shared/widgets";
 import { useStore, useStoreState } from "../../store";
 import { restoredText, sizeProblem, textProblem, unreadable } from "./backup";
-import { Group, Row } from "./rows";
+import { Group, Row } from "./Rows";
 
 interface Chosen {
   name: string;

@@ -4,11 +4,11 @@ import { timeOf, weekdayInitials, weekdayNames } from "../../../shared/format";
 import type { Settings } from "../../../shared/records";
 import { Switch, TimeField } from "../../../shared/widgets";
 import { Chip } from "../../editor/Chip";
-import { PauseMenu } from "../../frame/pause-menu";
-import { useNowSeconds } from "../../frame/top-bar";
+import { PauseMenu } from "../../frame/PauseMenu";
+import { useNowSeconds } from "../../frame/TopBar";
 import { useStore, useStoreState } from "../../store";
 import { endBeforeStart, quietHint, toggledDays, workingEdit } from "./hours";
-import { Group, Row } from "./rows";
+import { Group, Row } from "./Rows";
 
 function PauseRow(props: { settings: Settings }) {
   const now = useNowSeconds(30_000);

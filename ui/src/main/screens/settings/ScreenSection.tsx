@@ -9,7 +9,7 @@ import type { NotificationPosition, Settings } from "../../../shared/records";
 import { Segmented, Switch } from "../../../shared/widgets";
 import { Chip } from "../../editor/Chip";
 import { useStore, useStoreState } from "../../store";
-import { Group, Row } from "./rows";
+import { Group, Row } from "./Rows";
 
 const corners: { value: NotificationPosition; label: string }[] = [
   { value: "top-left", label: "Top left" },

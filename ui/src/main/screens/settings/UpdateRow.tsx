@@ -2,7 +2,7 @@
 import type { UpdateStatus } from "../../../shared/records";
 import { checkForUpdate, installUpdate } from "../../frame/update";
 import { useStore } from "../../store";
-import { Row } from "./rows";
+import { Row } from "./Rows";
 import { percent, updateControl, updateHint } from "./update-row";
 
 export function UpdateRow(props: { status: UpdateStatus }) {

@@ -2,7 +2,7 @@
 import { contactDeveloper } from "../../../shared/api";
 import { errorText } from "../../../shared/errors";
 import type { MainStore } from "../../store";
-import type { MenuEntry } from "../../frame/menu";
+import type { MenuEntry } from "../../frame/Menu";
 
 // The address the program writes its feedback mails to; the build passes it in.
 export const feedbackAddress: string = import.meta.env.VITE_FEEDBACK_ADDRESS || "feedback@ilvane.example";

@@ -1,12 +1,12 @@
 // The Settings screen: four sections chosen at the side, the last choice remembered.
-import { ScreenShell } from "../../frame/screen-shell";
+import { ScreenShell } from "../../frame/ScreenShell";
 import { Coffee, Compass, Database, Monitor, Settings2, CalendarClock } from "lucide-preact";
 import { useState } from "preact/hooks";
 import { openSupport } from "../../../shared/api";
-import { SUPPORT_OFFLINE } from "../../frame/top-bar";
+import { SUPPORT_OFFLINE } from "../../frame/TopBar";
 import { localKeys, readChoice, settingsSections, writeLocal } from "../../store-local";
 import { useStore } from "../../store";
-import { ScreenHead } from "../focus/head";
+import { ScreenHead } from "../focus/ScreenHead";
 import { AppSection } from "./AppSection";
 import { DataSection } from "./DataSection";
 import { ScheduleSection } from "./ScheduleSection";

@@ -1,5 +1,5 @@
 import { Plus } from "lucide-preact";
-import { Picture } from "../../../shared/picture";
+import { Picture } from "../../../shared/Picture";
 import type { AgendaItem } from "../../../shared/records";
 import { useStore, useStoreState } from "../../store";
 import { DayStrip } from "./DayStrip";

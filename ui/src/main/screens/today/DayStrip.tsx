@@ -3,7 +3,7 @@ import { useEffect, useLayoutEffect, useRef, useState } from "preact/hooks";
 import type { AgendaItem, Reminder } from "../../../shared/records";
 import { colorStyle } from "../../../shared/palette";
 import { timeOf } from "../../../shared/format";
-import { Icon } from "../../../shared/icons";
+import { Icon } from "../../../shared/Icons";
 import { statusHint } from "./status";
 import {
   COLUMN_WIDTH,

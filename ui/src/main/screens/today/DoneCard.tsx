@@ -1,4 +1,4 @@
-import { Picture } from "../../../shared/picture";
+import { Picture } from "../../../shared/Picture";
 import { ProgressRing } from "../../../shared/widgets";
 import { doneToday } from "./done-ring";
 

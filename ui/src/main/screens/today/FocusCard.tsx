@@ -1,5 +1,5 @@
 import { Coffee, Target } from "lucide-preact";
-import { Picture } from "../../../shared/picture";
+import { Picture } from "../../../shared/Picture";
 
 interface Props {
   focusMinutes: number;

@@ -1,8 +1,8 @@
 import { Check, Clock, Eye, Pencil, Plus, X } from "lucide-preact";
 import { duration, relativeTime, timeOf } from "../../../shared/format";
-import { Icon } from "../../../shared/icons";
+import { Icon } from "../../../shared/Icons";
 import { colorStyle } from "../../../shared/palette";
-import { Picture } from "../../../shared/picture";
+import { Picture } from "../../../shared/Picture";
 import type { AgendaItem, NotifyItem, Reminder } from "../../../shared/records";
 import { onScreenTag, pauseTag, pickNextCard } from "./next-card";
 import { splitClock } from "./strip";

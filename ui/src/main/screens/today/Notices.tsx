@@ -1,9 +1,9 @@
 import { useRef, useState } from "preact/hooks";
 import { pause } from "../../../shared/api";
 import { timeOf, timeOfText } from "../../../shared/format";
-import { Picture } from "../../../shared/picture";
+import { Picture } from "../../../shared/Picture";
 import { inQuietHours } from "../../editor/quiet";
-import { PauseMenu } from "../../frame/pause-menu";
+import { PauseMenu } from "../../frame/PauseMenu";
 import { useStore, useStoreState } from "../../store";
 import { notShownKey, readLocal, writeLocal } from "../../store-local";
 import { activeNotices, missedCount, missedText } from "./notices";

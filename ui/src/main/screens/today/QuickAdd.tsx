@@ -1,4 +1,4 @@
-import { Icon } from "../../../shared/icons";
+import { Icon } from "../../../shared/Icons";
 import { colorStyle } from "../../../shared/palette";
 import { IDEAS } from "../../editor/ideas";
 import { useStore } from "../../store";

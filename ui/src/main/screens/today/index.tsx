@@ -1,10 +1,10 @@
 // The Today screen: the day at a glance and the next thing to do.
-import { ScreenShell } from "../../frame/screen-shell";
+import { ScreenShell } from "../../frame/ScreenShell";
 import "./today.css";
 import { focusStart, notifyAction, openSupport, previewReminder } from "../../../shared/api";
 import { greeting, longDate } from "../../../shared/format";
 import type { NotifyItem } from "../../../shared/records";
-import { SUPPORT_OFFLINE } from "../../frame/top-bar";
+import { SUPPORT_OFFLINE } from "../../frame/TopBar";
 import { useStore, useStoreState } from "../../store";
 import { DayCard } from "./DayCard";
 import { DoneCard } from "./DoneCard";

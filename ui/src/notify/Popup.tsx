@@ -3,7 +3,7 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "preact/hooks";
 import { invoke, type NotifyItem, type NotifyState } from "../shared/api";
 import { type CardActionChoice, NotificationCard } from "../shared/card/NotificationCard";
-import { Boundary } from "../shared/boundary";
+import { Boundary } from "../shared/Boundary";
 import { chime } from "../shared/chime";
 import { chipLabel } from "../shared/format";
 import { colorStyle } from "../shared/palette";

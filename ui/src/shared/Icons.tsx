@@ -33,7 +33,7 @@ import {
   Wind,
 } from "lucide-preact";
 import { iconChoice, type IconName } from "./icon-names";
-import { Picture } from "./picture";
+import { Picture } from "./Picture";
 
 export const lineIcons: Record<IconName, LucideIcon> = {
   "person-standing": PersonStanding,

@@ -2,11 +2,11 @@
 import { GripVertical, Pause, Play, Square } from "lucide-preact";
 import { useEffect, useState } from "preact/hooks";
 import { type FocusState, invoke } from "../shared/api";
-import { Boundary } from "../shared/boundary";
+import { Boundary } from "../shared/Boundary";
 import { events, listen } from "../shared/events";
 import { countdown } from "../shared/format";
 import { colorStyle } from "../shared/palette";
-import { Picture } from "../shared/picture";
+import { Picture } from "../shared/Picture";
 import { useTheme } from "../shared/theme";
 import { type TimerView, timerView } from "./view";
 

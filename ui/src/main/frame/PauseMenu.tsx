@@ -4,7 +4,7 @@
 import type { PauseLength } from "../../shared/api";
 import { timeOfText } from "../../shared/format";
 import { useStore, useStoreState } from "../store";
-import { Menu, type MenuEntry } from "./menu";
+import { Menu, type MenuEntry } from "./Menu";
 
 export function PauseMenu(props: { trigger: HTMLElement; onClose: () => void }) {
   const store = useStore();
