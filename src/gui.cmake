@@ -87,7 +87,7 @@ endif()
 if(ILVANE_TESTS)
   add_test(NAME gui_desktop
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/gui/run-desktop.sh $<TARGET_FILE:ilvane>)
-  set_tests_properties(gui_desktop PROPERTIES LABELS "gui" TIMEOUT 300 RUN_SERIAL TRUE)
+  set_tests_properties(gui_desktop PROPERTIES LABELS "gui" TIMEOUT 600 RUN_SERIAL TRUE)
 endif()
 
 # Page logic and components (Vitest). Labelled `ui` so the sanitizer pass leaves it out.

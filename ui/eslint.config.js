@@ -1,7 +1,8 @@
-// Lint for the pages: the rules of hooks, and imports that run down the layers as
-// scripts/check-layers makes the native includes do.
+// Lint for the pages: the rules of hooks, imports that run down the layers as
+// scripts/check-layers makes the native includes do, and styles drawn from the tokens.
 import { dirname, relative, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import css from "@eslint/css";
 import reactHooks from "eslint-plugin-react-hooks";
 import tseslint from "typescript-eslint";
 
@@ -48,6 +49,59 @@ const layers = {
   },
 };
 
+// Spacing, type sizes and colours come from shared/tokens.css (its head says which literals
+// may stay). A padding, margin or gap may be 0 or a 1px hairline; relative units (em, %) follow
+// the text and are not checked.
+const HEX = /#[0-9a-f]{3,8}\b/i;
+const SPACING = /^(padding|margin|gap|row-gap|column-gap)(-|$)/;
+const ABSOLUTE = new Set(["px", "rem", "pt"]);
+
+function* descendants(node) {
+  for (const child of node.children ?? []) {
+    yield child;
+    yield* descendants(child);
+  }
+}
+
+const tokens = {
+  meta: {
+    type: "problem",
+    schema: [],
+    messages: {
+      colour: "colour {{text}} is written only in shared/tokens.css: use or add a token there",
+      spacing: "{{property}}: {{text}} is not a spacing token (var(--s-N))",
+      size: "font-size: {{text}} is not a type token (var(--t-N))",
+    },
+  },
+  create(context) {
+    if (context.filename === resolve(src, "shared/tokens.css")) return {};
+    const text = (node) => context.sourceCode.getText(node);
+    return {
+      Declaration(node) {
+        const property = node.property.toLowerCase();
+        // A custom property's value stays unparsed text.
+        if (node.value.type === "Raw") {
+          const hex = HEX.exec(node.value.value);
+          if (hex) context.report({ node, messageId: "colour", data: { text: hex[0] } });
+          return;
+        }
+        for (const part of descendants(node.value)) {
+          if (part.type === "Hash") {
+            context.report({ node: part, messageId: "colour", data: { text: text(part) } });
+          } else if (part.type === "Dimension" && ABSOLUTE.has(part.unit.toLowerCase())) {
+            const size = Math.abs(Number(part.value));
+            if (property === "font-size") {
+              context.report({ node: part, messageId: "size", data: { text: text(part) } });
+            } else if (SPACING.test(property) && !(part.unit === "px" && size <= 1)) {
+              context.report({ node: part, messageId: "spacing", data: { property, text: text(part) } });
+            }
+          }
+        }
+      },
+    };
+  },
+};
+
 // A component's file is named as the component (`TopBar.tsx`); every other module, and the
 // three pages' entries that the HTML files name, in lower case with hyphens (`use-focus.ts`).
 const ENTRIES = new Set(["main/main.tsx", "notify/notify.tsx", "timer/timer.tsx"]);
@@ -63,11 +117,13 @@ const fileNames = {
   },
 };
 
+const pages = { rules: { layers, "file-names": fileNames, tokens } };
+
 export default tseslint.config(
   {
     files: ["src/**/*.{ts,tsx}"],
     languageOptions: { parser: tseslint.parser },
-    plugins: { "react-hooks": reactHooks, pages: { rules: { layers, "file-names": fileNames } } },
+    plugins: { "react-hooks": reactHooks, pages },
     rules: {
       "react-hooks/rules-of-hooks": "error",
       // Several effects run on purpose only when one value changes; each such list is to be
@@ -76,5 +132,23 @@ export default tseslint.config(
       "pages/layers": "error",
       "pages/file-names": "error",
     },
+  },
+  {
+    files: ["src/**/*.{ts,tsx}"],
+    // The card colours and the brand mark's artwork are the pages' only colours outside the tokens.
+    ignores: ["src/shared/palette.ts", "src/main/frame/Logo.tsx"],
+    rules: {
+      "no-restricted-syntax": [
+        "error",
+        { selector: "Literal[value=/#[0-9a-fA-F]{3,8}\\b/]", message: "A colour is written only in shared/tokens.css." },
+        { selector: "TemplateElement[value.raw=/#[0-9a-fA-F]{3,8}\\b/]", message: "A colour is written only in shared/tokens.css." },
+      ],
+    },
+  },
+  {
+    files: ["src/**/*.css"],
+    language: "css/css",
+    plugins: { css, pages },
+    rules: { "pages/tokens": "error" },
   },
 );

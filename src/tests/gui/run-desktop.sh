@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs desktop.py (start-up, single instance, tray, exit), viewhost.py (the program and
 # its view host), roundtrip.py (a page calls real commands), c_locale.py (cards and time
-# fields under LANG=C.UTF-8), popup.py (a card in the pop-up) and popup_composited.py (the
-# card's entry under a compositing manager, light and dark) against the real program
-# under a private X server and session bus.
+# fields under LANG=C.UTF-8), popup.py (a card in the pop-up) and popup_motion.py (cards
+# coming and going, with and without a compositing manager, light and dark) against the
+# real program under a private X server and session bus.
 #   run-desktop.sh PATH/TO/ilvane
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -15,5 +15,7 @@ dbus-run-session -- xvfb-run -a -s "-screen 0 1440x900x24" python3 "$here/roundt
 dbus-run-session -- xvfb-run -a -s "-screen 0 1440x900x24" python3 "$here/c_locale.py" "$1"
 dbus-run-session -- xvfb-run -a -s "-screen 0 1440x900x24" python3 "$here/popup.py" "$1"
 for theme in light dark; do
-  dbus-run-session -- xvfb-run -a -s "-screen 0 1440x900x24" python3 "$here/popup_composited.py" "$1" "$theme"
+  for screen in composited plain; do
+    dbus-run-session -- xvfb-run -a -s "-screen 0 1440x900x24" python3 "$here/popup_motion.py" "$1" "$theme" "$screen"
+  done
 done

@@ -1,5 +1,6 @@
 // The pop-up: the visible cards as a stack, the summary bar, and the person's answers.
 // It keeps no data of its own; every change arrives as a fresh state.
+import type { ComponentChildren } from "preact";
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "preact/hooks";
 import { invoke, type NotifyItem, type NotifyState } from "../shared/api";
 import { type CardActionChoice, NotificationCard } from "../shared/card/NotificationCard";
@@ -134,16 +135,11 @@ export function Notify() {
           <>
             {isBottom(position) ? null : bar}
             {stackOrder(items, position).map((item) => (
-              <Boundary key={item.key} retry={item} fallback={<PlainCard item={item} onAction={(c) => answer(item, c)} />}>
-                <StackCard
-                  entering={!seen.current.has(item.key)}
-                  leaving={leaving.has(item.key)}
-                  item={item}
-                  state={state}
-                  now={now}
-                  onAction={(c) => answer(item, c)}
-                />
-              </Boundary>
+              <CardSlot key={item.key} entering={!seen.current.has(item.key)} leaving={leaving.has(item.key)}>
+                <Boundary retry={item} fallback={<PlainCard item={item} onAction={(c) => answer(item, c)} />}>
+                  <NotificationCard {...cardProps(item, state, now)} class="notify-card" onAction={(c) => answer(item, c)} />
+                </Boundary>
+              </CardSlot>
             ))}
             {isBottom(position) ? bar : null}
           </>
@@ -153,25 +149,15 @@ export function Notify() {
   );
 }
 
-function StackCard(props: {
-  item: NotifyItem;
-  state: NotifyState;
-  now: number;
-  entering: boolean;
-  leaving: boolean;
-  onAction: (c: CardActionChoice) => void;
-}) {
+// Where one card rests. The slot never moves: the card slides inside it and is clipped
+// to it, and the slot wears the card's shadow once the card has landed. A transparent
+// window does not reliably clear what its page stops covering, so nothing may ever be
+// drawn outside the card's resting box but the one shadow.
+function CardSlot(props: { entering: boolean; leaving: boolean; children: ComponentChildren }) {
   // Whether it arrived new is fixed when it first appears, so the entry animation runs
   // to its end even after the key counts as seen.
   const [entering] = useState(props.entering);
-  const cls = `notify-card${entering ? " entering" : ""}${props.leaving ? " leaving" : ""}`;
-  return (
-    <NotificationCard
-      {...cardProps(props.item, props.state, props.now)}
-      class={cls}
-      onAction={props.onAction}
-    />
-  );
+  return <div class={`notify-slot${entering ? " entering" : ""}${props.leaving ? " leaving" : ""}`}>{props.children}</div>;
 }
 
 // What a card still shows when drawing its full form failed: the title and the answers,

@@ -121,7 +121,7 @@ describe("pop-up page", () => {
     const order = await cards(s).evaluateAll((els) => els.map((e) => e.getAttribute("aria-label")));
     expect(order).toEqual(titles.map((t) => `Reminder: ${t}`));
     const bar = s.page.getByRole("toolbar", { name: "4 reminders" });
-    expect(await bar.evaluate((b) => b.previousElementSibling?.getAttribute("role"))).toBe("article");
+    expect(await bar.evaluate((b) => b.previousElementSibling?.firstElementChild?.getAttribute("role"))).toBe("article");
     for (const theme of ["light", "dark"] as const) {
       await s.theme(theme);
       await s.shot("four-cards", { clip: ".notify-stack" });
@@ -134,7 +134,7 @@ describe("pop-up page", () => {
     await expect.poll(() => heights(s).at(-1)).toBe(0);
   });
 
-  it("draws the newest card first at a top-left corner, with the bar above, entering in place", async () => {
+  it("draws the newest card first at a top-left corner, with the bar above, sliding in from the left", async () => {
     const s = await e2e.open("notify", {
       before: async (s) => {
         await settings(s, { notificationPosition: "top-left" });
@@ -151,18 +151,19 @@ describe("pop-up page", () => {
       "Reminder: First",
     ]);
     const bar = s.page.getByRole("toolbar", { name: "2 reminders" });
-    expect(await bar.evaluate((b) => b.nextElementSibling?.getAttribute("role"))).toBe("article");
-    expect(await s.page.locator("main.from-left .notify-card.entering").count()).toBeGreaterThan(0);
-    // A slide from the edge would leave its trail in a transparent window: it grows in place on every side.
-    const entry = await s.page.locator(".notify-card").first().evaluate((e) => getComputedStyle(e).animationName);
-    expect(entry).toBe("card-in, card-shadow");
+    expect(await bar.evaluate((b) => b.nextElementSibling?.firstElementChild?.getAttribute("role"))).toBe("article");
+    expect(await s.page.locator("main.from-left .notify-slot.entering").count()).toBeGreaterThan(0);
+    // The card slides inside a slot that holds still; the slot puts on the shadow at the end.
+    const slot = s.page.locator(".notify-slot").first();
+    expect(await slot.evaluate((e) => getComputedStyle(e).animationName)).toBe("card-shadow");
+    expect(await slot.locator(".notify-card").evaluate((e) => getComputedStyle(e).animationName)).toBe("card-in-left");
   });
 
   it("cuts the entry animation to 1 ms for people who ask for reduced motion", async () => {
     const s = await e2e.open("notify", { reducedMotion: true, before: (s) => reminder(s, "Breathe", 1) });
     await expect.poll(() => s.calls("notify_mounted").length).toBe(1);
     await passAt(s, 1);
-    const card = s.page.locator(".notify-card.entering");
+    const card = s.page.locator(".notify-slot.entering > .notify-card");
     await card.waitFor();
     expect(await card.evaluate((e) => getComputedStyle(e).animationDuration)).toBe("0.001s");
   });

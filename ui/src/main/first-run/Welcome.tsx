@@ -1,5 +1,6 @@
 // The welcome letter of a first start.
 import { Bell, Mail, Timer } from "lucide-preact";
+import { colorStyle } from "../../shared/palette";
 import { LetterSheet } from "./LetterSheet";
 
 const points = [
@@ -17,8 +18,8 @@ export function Welcome(props: { onDone: () => void }) {
       </p>
       <ul class="fr-points">
         {points.map((p) => (
-          <li key={p.title} class={`fr-point fr-paper-tile tone-${p.tone}`}>
-            <span class="fr-point-icon" aria-hidden="true">
+          <li key={p.title} class="fr-point fr-paper-tile">
+            <span class="fr-point-icon" style={colorStyle(p.tone)} aria-hidden="true">
               <p.icon size={18} strokeWidth={2} />
             </span>
             <span>
