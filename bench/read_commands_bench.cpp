@@ -14,13 +14,16 @@
 // (size/history_write); and the building of the history indexes on a file that has none
 // yet, with the file's size before and after (size/build_history_indexes).
 //
-// Build with -DILVANE_BENCH=ON and run bench/ilvane_read_commands_bench by hand.
+// Build with -DILVANE_BENCH=ON and run bench/ilvane_read_commands_bench by hand. With
+// ILVANE_BENCH_KEEP set, the seeded folders are left in place (their paths go to stderr),
+// for running ilvane-dispatch on them under a profiler.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -288,7 +291,11 @@ struct Folder {
   }
   ~Folder() {
     driver.reset();
-    fs::remove_all(dir);
+    // A profiler wants the seeded folder to run the driver on by itself.
+    if (std::getenv("ILVANE_BENCH_KEEP"))
+      std::fprintf(stderr, "kept %s\n", dir.c_str());
+    else
+      fs::remove_all(dir);
   }
   fs::path dir;
   std::unique_ptr<Driver> driver;
@@ -444,8 +451,9 @@ void build_history_indexes_bench(benchmark::State& state, const Size& size) {
       must(sqlite3_open(scratch.db().c_str(), &raw) == SQLITE_OK, "open scratch");
       Database db(raw);
       must(exec_batch(db,
-                      "DROP INDEX IF EXISTS idx_history_day; DROP INDEX IF EXISTS idx_history_done; "
-                      "DROP INDEX IF EXISTS idx_history_snoozed; VACUUM; PRAGMA wal_checkpoint(TRUNCATE);"));
+                      "DROP INDEX IF EXISTS idx_history_day; DROP INDEX IF EXISTS idx_history_snoozed; "
+                      "DROP INDEX IF EXISTS idx_history_answered; DROP INDEX IF EXISTS idx_history_titles; "
+                      "VACUUM; PRAGMA wal_checkpoint(TRUNCATE);"));
     }
     without = static_cast<double>(fs::file_size(scratch.db()));
     state.ResumeTiming();

@@ -106,6 +106,14 @@ if(ILVANE_TESTS)
   set_tests_properties(ui_lint PROPERTIES LABELS "ui" TIMEOUT 300)
 endif()
 
+# Names the pages' modules export that no other file imports (ui/check-exports.mjs).
+if(ILVANE_TESTS)
+  add_test(NAME ui_exports
+    COMMAND ${NODE_EXECUTABLE} ${ILVANE_UI_DIR}/check-exports.mjs
+    WORKING_DIRECTORY ${ILVANE_UI_DIR})
+  set_tests_properties(ui_exports PROPERTIES LABELS "ui" TIMEOUT 300)
+endif()
+
 # Page behaviour in Chromium with the real native side (the driver) behind the bridge.
 # Screenshots land in ui-shots/.
 if(ILVANE_TESTS)

@@ -126,11 +126,31 @@ export default tseslint.config(
     plugins: { "react-hooks": reactHooks, pages },
     rules: {
       "react-hooks/rules-of-hooks": "error",
-      // Several effects run on purpose only when one value changes; each such list is to be
-      // made explicit before this becomes an error.
-      "react-hooks/exhaustive-deps": "warn",
+      // An effect that runs on purpose only when one value changes says why beside its list.
+      "react-hooks/exhaustive-deps": "error",
       "pages/layers": "error",
       "pages/file-names": "error",
+    },
+  },
+  // The main page changes data only through its store's actions: past the store, its
+  // components may send only the reads that keep their values outside the store.
+  {
+    files: ["src/main/**/*.{ts,tsx}"],
+    ignores: ["src/main/store.ts"],
+    rules: {
+      "no-restricted-imports": [
+        "error",
+        {
+          patterns: [
+            {
+              group: ["**/shared/api"],
+              allowTypeImports: true,
+              allowImportNames: ["bootstrap", "agendaRange", "recentHistory", "journey", "notifyPeek", "focusGet", "dndStatus"],
+              message: "Send changes through a store action (main/store.ts); only reads are sent from here.",
+            },
+          ],
+        },
+      ],
     },
   },
   {

@@ -71,18 +71,26 @@ const char* const MIGRATIONS[3] = {
 };
 
 // The history by due time with what the agenda and the day counts read of a row, so
-// those reads never visit the table. The "done" rows by due time with what the journey
-// reads. A reminder's snoozed rows, few at any time. The partial indexes lead with
-// `status` although it is fixed there: a query naming the status then matches two of
-// their columns and SQLite takes them over idx_history_status, which matches one.
-const char* const HISTORY_INDEXES[3] = {
+// those reads never visit the table. A reminder's snoozed rows, few at any time. The
+// "done" rows by answer time and by title, so the journey steps from one answered day
+// to the next and counts a title's rows within the index instead of reading each row.
+// The partial indexes lead with `status` although it is fixed there: a query naming the
+// status then matches two of their columns and SQLite takes them over
+// idx_history_status, which matches one.
+const char* const HISTORY_INDEXES[4] = {
     "CREATE INDEX IF NOT EXISTS idx_history_day "
     "ON reminder_history(scheduled_at, reminder_id, status, snooze_count, category_id)",
-    "CREATE INDEX IF NOT EXISTS idx_history_done "
-    "ON reminder_history(status, scheduled_at, acted_at, title) WHERE status = 'done'",
     "CREATE INDEX IF NOT EXISTS idx_history_snoozed "
     "ON reminder_history(status, reminder_id, snoozed_until) WHERE status = 'snoozed'",
+    "CREATE INDEX IF NOT EXISTS idx_history_answered "
+    "ON reminder_history(status, COALESCE(acted_at, scheduled_at), scheduled_at) WHERE status = 'done'",
+    "CREATE INDEX IF NOT EXISTS idx_history_titles ON reminder_history(status, title, scheduled_at) "
+    "WHERE status = 'done'",
 };
+
+// An index of the done rows that earlier builds made for the journey, which no read
+// uses since: it only cost room and writes.
+constexpr std::string_view kRetiredIndexes = "DROP INDEX IF EXISTS idx_history_done";
 
 namespace {
 
@@ -175,6 +183,7 @@ Result<Database> open_database(const std::string& path) {
     if (*rows <= kIndexAtOpenRows) {
       auto tx = Transaction::begin(db);
       if (!tx) return std::move(tx).take_error();
+      if (auto s = exec_batch(db, kRetiredIndexes); !s) return std::move(s).take_error();
       for (const char* index : HISTORY_INDEXES)
         if (auto s = exec_batch(db, index); !s) return std::move(s).take_error();
       if (auto s = tx->commit(); !s) return std::move(s).take_error();
@@ -187,11 +196,21 @@ Result<bool> history_indexes_missing(sqlite3* db) {
   auto version = query_int64(db, "PRAGMA user_version");
   if (!version) return std::move(version).take_error();
   if (*version > 3) return false;
-  auto present = query_int64(db,
-                             "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN "
-                             "('idx_history_day', 'idx_history_done', 'idx_history_snoozed')");
+  auto present =
+      query_int64(db,
+                  "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN "
+                  "('idx_history_day', 'idx_history_snoozed', 'idx_history_answered', 'idx_history_titles')");
   if (!present) return std::move(present).take_error();
   return *present < static_cast<int64_t>(std::size(HISTORY_INDEXES));
+}
+
+Result<bool> index_present(sqlite3* db, std::string_view name) {
+  auto st = Stmt::prepare(db, "SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1)");
+  if (!st) return std::move(st).take_error();
+  st->bind(1, name);
+  auto row = st->step();
+  if (!row) return std::move(row).take_error();
+  return *row && st->int64(0) != 0;
 }
 
 Status build_history_indexes(const std::string& path) {
@@ -202,6 +221,7 @@ Status build_history_indexes(const std::string& path) {
   if (auto s = exec_batch(db, "PRAGMA busy_timeout=3000"); !s) return s;
   // One index a statement: the program's connection waits to write only while one is
   // being written, and reads on throughout.
+  if (auto s = exec_batch(db, kRetiredIndexes); !s) return s;
   for (const char* index : HISTORY_INDEXES)
     if (auto s = exec_batch(db, index); !s) return s;
   return {};

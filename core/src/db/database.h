@@ -37,13 +37,16 @@ extern const char* const MIGRATIONS[3];
 // created when the file is opened, not by a migration: an index stores no row, so the
 // file keeps its version, a backup is unchanged, and an older build that opens the
 // file keeps them up to date without knowing them.
-extern const char* const HISTORY_INDEXES[3];
+extern const char* const HISTORY_INDEXES[4];
 
 // Opens and migrates the file, then creates the history indexes unless the history is
 // too large to index without holding up the start (see build_history_indexes).
 Result<Database> open_database(const std::string& path);
 // Whether the file is at version 3 or below and lacks a history index.
 Result<bool> history_indexes_missing(sqlite3* db);
+// Whether the file holds the index of this name; a large history lacks the history
+// indexes for a while after the start.
+Result<bool> index_present(sqlite3* db, std::string_view name);
 // Creates the history indexes on a connection of its own, for a large history, once
 // the program is up: the program's connection reads on meanwhile.
 Status build_history_indexes(const std::string& path);

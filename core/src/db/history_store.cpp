@@ -116,18 +116,45 @@ Result<std::vector<FocusSession>> focus_sessions_between(sqlite3* db, int64_t fr
   return collect<FocusSession>(*st, focus_from_row);
 }
 
-Result<std::vector<Occurrence>> occurrences_between(sqlite3* db, int64_t from, int64_t to) {
+namespace {
+
+Result<Stmt> occurrence_query(sqlite3* db, int64_t from, int64_t to) {
   auto st = Stmt::prepare(db,
                           "SELECT reminder_id, scheduled_at, status FROM reminder_history "
                           "WHERE scheduled_at >= ?1 AND scheduled_at < ?2 ORDER BY scheduled_at");
+  if (st) st->bind(1, from).bind(2, to);
+  return st;
+}
+
+}  // namespace
+
+Result<std::vector<Occurrence>> occurrences_between(sqlite3* db, int64_t from, int64_t to) {
+  auto st = occurrence_query(db, from, to);
   if (!st) return std::move(st).take_error();
-  st->bind(1, from).bind(2, to);
   return collect<Occurrence>(*st, [](const Stmt& row) -> Result<Occurrence> {
     RowReader r(row);
     Occurrence o{r.opt_integer(0), r.integer(1), r.text(2)};
     if (r.failed()) return r.error();
     return o;
   });
+}
+
+Status each_occurrence(sqlite3* db, int64_t from, int64_t to,
+                       const std::function<void(std::optional<int64_t> reminder_id, int64_t scheduled_at,
+                                                std::string_view status)>& visit) {
+  auto st = occurrence_query(db, from, to);
+  if (!st) return std::move(st).take_error();
+  for (;;) {
+    auto row = st->step();
+    if (!row) return std::move(row).take_error();
+    if (!*row) return {};
+    RowReader r(*st);
+    const std::optional<int64_t> reminder_id = r.opt_integer(0);
+    const int64_t scheduled_at = r.integer(1);
+    const std::string_view status = r.text_view(2);
+    if (r.failed()) return r.error();
+    visit(reminder_id, scheduled_at, status);
+  }
 }
 
 Result<HistoryCounter> HistoryCounter::prepare(sqlite3* db) {
@@ -168,8 +195,7 @@ Result<bool> DoneProbe::any_between(int64_t from, int64_t to) {
   return st_.int64(0) != 0;
 }
 
-// The range is usually the whole history: idx_history_done holds everything read here,
-// so only the done rows' index entries are read, in due order.
+// The journey's read while a large history is not indexed yet: every done row.
 Status each_done_row(sqlite3* db, int64_t from, int64_t to,
                      const std::function<void(std::string_view title, int64_t answered)>& visit) {
   auto st = Stmt::prepare(db,
@@ -187,6 +213,59 @@ Status each_done_row(sqlite3* db, int64_t from, int64_t to,
     if (r.failed()) return r.error();
     visit(title, answered);
   }
+}
+
+// Title after title on idx_history_titles, each counted within the index: SQLite counts
+// a title's entries for far less than it hands out each row, and a history holds few
+// titles against many rows.
+Result<std::vector<TitleDone>> done_by_title(sqlite3* db, int64_t from, int64_t to) {
+  auto next = Stmt::prepare(db, "SELECT MIN(title) FROM reminder_history WHERE status = 'done' AND title > ?1");
+  if (!next) return std::move(next).take_error();
+  auto first = Stmt::prepare(db, "SELECT MIN(title) FROM reminder_history WHERE status = 'done'");
+  if (!first) return std::move(first).take_error();
+  auto count = Stmt::prepare(db,
+                             "SELECT COUNT(*) FROM reminder_history "
+                             "WHERE status = 'done' AND title = ?1 AND scheduled_at >= ?2 AND scheduled_at < ?3");
+  if (!count) return std::move(count).take_error();
+  std::vector<TitleDone> out;
+  std::optional<std::string> title;
+  for (;;) {
+    Stmt& ask = title ? next->reset().bind(1, *title) : *first;
+    auto row = ask.step();
+    if (!row) return std::move(row).take_error();
+    RowReader r(ask);
+    title = r.opt_text(0);
+    if (r.failed()) return r.error();
+    if (!title) return out;
+    count->reset().bind(1, *title).bind(2, from).bind(3, to);
+    auto counted = count->step();
+    if (!counted) return std::move(counted).take_error();
+    const int64_t done = count->int64(0);
+    if (done > 0) out.push_back(TitleDone{*title, done});
+  }
+}
+
+// "+scheduled_at" keeps SQLite on idx_history_answered, the order of answers, rather than
+// on an index that serves the range of due times.
+Result<AnswerSeek> AnswerSeek::prepare(sqlite3* db, int64_t from, int64_t to) {
+  auto st = Stmt::prepare(db,
+                          "SELECT COALESCE(acted_at, scheduled_at) FROM reminder_history "
+                          "WHERE status = 'done' AND COALESCE(acted_at, scheduled_at) >= ?1 "
+                          "AND +scheduled_at >= ?2 AND +scheduled_at < ?3 "
+                          "ORDER BY COALESCE(acted_at, scheduled_at) LIMIT 1");
+  if (!st) return std::move(st).take_error();
+  return AnswerSeek(std::move(*st), from, to);
+}
+
+Result<std::optional<int64_t>> AnswerSeek::first_from(int64_t at) {
+  st_.reset().bind(1, at).bind(2, from_).bind(3, to_);
+  auto row = st_.step();
+  if (!row) return std::move(row).take_error();
+  if (!*row) return std::optional<int64_t>();
+  RowReader r(st_);
+  const int64_t answered = r.integer(0);
+  if (r.failed()) return r.error();
+  return std::optional<int64_t>(answered);
 }
 
 // "+status" keeps SQLite on a time index for the week's rows (idx_history_day holds all

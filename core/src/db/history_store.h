@@ -82,6 +82,11 @@ struct Occurrence {
 };
 // The rows of [from, to) by due time (rows due together in no set order), without the rest.
 Result<std::vector<Occurrence>> occurrences_between(sqlite3* db, int64_t from, int64_t to);
+// The same rows handed over one at a time, with the status valid only for the call: a
+// calendar's range holds tens of thousands, which need never be kept as records.
+Status each_occurrence(sqlite3* db, int64_t from, int64_t to,
+                       const std::function<void(std::optional<int64_t> reminder_id, int64_t scheduled_at,
+                                                std::string_view status)>& visit);
 
 // The rows of [from, to) counted in the database: by status, and those snoozed at least once.
 struct HistoryCounts {
@@ -118,6 +123,30 @@ class DoneProbe {
 // when it was answered (`acted_at`, else `scheduled_at`). The title lives only for the call.
 Status each_done_row(sqlite3* db, int64_t from, int64_t to,
                      const std::function<void(std::string_view title, int64_t answered)>& visit);
+
+struct TitleDone {
+  std::string title;
+  int64_t done = 0;
+};
+// The "done" rows of [from, to) counted by exact title, in byte order of titles; titles
+// without such rows are left out. Needs idx_history_titles (see index_present).
+Result<std::vector<TitleDone>> done_by_title(sqlite3* db, int64_t from, int64_t to);
+
+// The moments the "done" rows of [from, to) were answered (`acted_at`, else
+// `scheduled_at`), asked for one at a time: the earliest at or after a given instant.
+// Each answer is one step down idx_history_answered; without that index (see
+// index_present) each would read the whole history.
+class AnswerSeek {
+ public:
+  static Result<AnswerSeek> prepare(sqlite3* db, int64_t from, int64_t to);
+  Result<std::optional<int64_t>> first_from(int64_t at);
+
+ private:
+  AnswerSeek(Stmt st, int64_t from, int64_t to) : st_(std::move(st)), from_(from), to_(to) {}
+  Stmt st_;
+  int64_t from_;
+  int64_t to_;
+};
 
 struct CategoryDone {
   std::optional<int64_t> categoryId;

@@ -83,7 +83,7 @@ struct Draft {
 struct AgendaRange::Data {
   std::vector<Date> dates;
   std::vector<Reminder> reminders;
-  std::unordered_map<std::string, StatusText> statuses;  // the rows' own, each once
+  std::vector<std::unique_ptr<StatusText>> statuses;  // the rows' own, each once
   std::vector<Planned> planned;
   std::vector<std::vector<Draft>> days;  // per date, sorted by `at`
 };
@@ -233,8 +233,6 @@ Result<std::unique_ptr<Range>> compute_range(sqlite3* db, const Settings& settin
     to = std::max(to, b.end);
   }
 
-  auto history = occurrences_between(db, from, to);
-  if (!history) return std::move(history).take_error();
   auto reminders = list_reminder_rows(db);
   if (!reminders) return std::move(reminders).take_error();
   range.reminders = std::move(*reminders);
@@ -251,12 +249,22 @@ Result<std::unique_ptr<Range>> compute_range(sqlite3* db, const Settings& settin
     p.rule = std::move(*rule);
     range.planned.push_back(std::move(p));
   }
-  for (const Occurrence& o : *history)
-    if (o.reminderId)
-      if (auto it = by_id.find(*o.reminderId); it != by_id.end()) {
-        const StatusText& status = range.statuses.try_emplace(o.status, o.status).first->second;
-        range.planned[it->second].rows.push_back(RowRef{o.scheduledAt, &status});
-      }
+  // A range holds a handful of distinct statuses, mostly "done": the last one found is
+  // asked first.
+  const StatusText* last = nullptr;
+  auto status_of = [&range, &last](std::string_view text) -> const StatusText* {
+    if (last && last->text == text) return last;
+    auto it = std::find_if(range.statuses.begin(), range.statuses.end(),
+                           [text](const std::unique_ptr<StatusText>& s) { return s->text == text; });
+    if (it == range.statuses.end()) it = range.statuses.insert(it, std::make_unique<StatusText>(text));
+    return last = it->get();
+  };
+  auto read = each_occurrence(db, from, to, [&](std::optional<int64_t> id, int64_t at, std::string_view status) {
+    if (!id) return;
+    if (auto it = by_id.find(*id); it != by_id.end())
+      range.planned[it->second].rows.push_back(RowRef{at, status_of(status)});
+  });
+  if (!read) return std::move(read).take_error();
 
   Scratch scratch;
   std::vector<uint32_t> counts;

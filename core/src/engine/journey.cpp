@@ -108,6 +108,57 @@ std::vector<int64_t> answered_days(const DoneRows& done) {
   return days;
 }
 
+// The first instant after `from`, up to `to`, whose offset is not `offset`; `from` has
+// it and `to` has another. Offsets change at most once within a day (tzdata's changes
+// lie days apart), so the offsets between hold `offset` up to that instant.
+int64_t offset_change(int64_t from, int64_t to, int32_t offset) {
+  while (to - from > 1) {
+    const int64_t mid = from + (to - from) / 2;
+    (zone::offset_at(mid) == offset ? from : to) = mid;
+  }
+  return to;
+}
+
+// The same local dates found by stepping through the answers in time order: after an
+// answer on date d, the next one that can fall on another date lies at or after the end
+// of d, so a year of use costs a seek per day answered rather than a read of each row.
+// A clock change within the day ends the step there, and the seek goes on from it.
+Result<std::vector<int64_t>> answered_days(AnswerSeek& seek) {
+  zone::refresh_zone();
+  static const int64_t kCalendarStart = Date{kMinYear, 1, 1}.to_days() * kDay;
+  std::vector<int64_t> days;
+  int64_t from = std::numeric_limits<int64_t>::min();
+  for (;;) {
+    auto found = seek.first_from(from);
+    if (!found) return std::move(found).take_error();
+    if (!*found) break;
+    const int64_t at = **found;
+    // Answers outside the calendar have no date; past its end no later one has.
+    if (!zone::in_calendar(at)) {
+      if (at >= kCalendarStart) break;
+      from = kCalendarStart;
+      continue;
+    }
+    const int32_t offset = zone::offset_at(at);
+    const int64_t day = zone::floor_div(at + offset, kDay);
+    days.push_back(day);
+    int64_t end = (day + 1) * kDay - offset;
+    if (zone::offset_at(end - 1) != offset) end = offset_change(at, end - 1, offset);
+    from = end;
+  }
+  std::sort(days.begin(), days.end());
+  days.erase(std::unique(days.begin(), days.end()), days.end());
+  return days;
+}
+
+// Keeps the title done most often; the earliest in byte order wins a tie.
+void take_top(Journey& j, const std::string& title, int64_t count) {
+  if (count > j.topReminderCount || (count == j.topReminderCount && title < *j.topReminder)) {
+    j.topReminder = title;
+    j.topReminderCount = count;
+  }
+}
+
 int64_t best_streak(const std::vector<int64_t>& sorted_days) {
   int64_t best = 0, run = 0;
   for (size_t i = 0; i < sorted_days.size(); ++i) {
@@ -150,18 +201,34 @@ Result<Journey> compute_journey(sqlite3* db, const Settings& settings, int64_t n
   j.daysTogether = std::max<int64_t>(0, today.to_days() - first_day.to_days());
   if (auto m = due_milestone(j.daysTogether); m && *m > settings.lastLetter) j.letter = m;
 
-  DoneRows done;
-  if (auto read = each_done_row(db, 0, until, [&done](std::string_view title, int64_t at) { done.add(title, at); });
-      !read)
-    return std::move(read).take_error();
-  j.remindersDone = done.count;
-  for (const auto& [title, count] : done.by_title)
-    // The earliest title in byte order wins a tie.
-    if (count > j.topReminderCount || (count == j.topReminderCount && title < *j.topReminder)) {
-      j.topReminder = title;
-      j.topReminderCount = count;
+  // A large history lacks these indexes for a while after the start: its rows are read
+  // instead.
+  auto seekable = index_present(db, "idx_history_answered");
+  if (!seekable) return std::move(seekable).take_error();
+  auto countable = index_present(db, "idx_history_titles");
+  if (!countable) return std::move(countable).take_error();
+  std::vector<int64_t> days;
+  if (*seekable && *countable) {
+    auto titles = done_by_title(db, 0, until);
+    if (!titles) return std::move(titles).take_error();
+    for (const TitleDone& t : *titles) {
+      j.remindersDone += t.done;
+      take_top(j, t.title, t.done);
     }
-  const std::vector<int64_t> days = answered_days(done);
+    auto seek = AnswerSeek::prepare(db, 0, until);
+    if (!seek) return std::move(seek).take_error();
+    auto found = answered_days(*seek);
+    if (!found) return std::move(found).take_error();
+    days = std::move(*found);
+  } else {
+    DoneRows done;
+    if (auto read = each_done_row(db, 0, until, [&done](std::string_view title, int64_t at) { done.add(title, at); });
+        !read)
+      return std::move(read).take_error();
+    j.remindersDone = done.count;
+    for (const auto& [title, count] : done.by_title) take_top(j, title, count);
+    days = answered_days(done);
+  }
   j.daysShowedUp = static_cast<int64_t>(days.size());
   j.bestStreak = best_streak(days);
 

@@ -63,13 +63,16 @@ int64_t query_int(sqlite3* db, const std::string& sql) { return testing::query_i
 int64_t history_indexes(sqlite3* db) {
   return query_int(db,
                    "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN "
-                   "('idx_history_day', 'idx_history_done', 'idx_history_snoozed')");
+                   "('idx_history_day', 'idx_history_snoozed', 'idx_history_answered', 'idx_history_titles')");
 }
 
 TEST(HistoryIndexes, FileFromBeforeGainsThemAndKeepsItsVersionAndBackup) {
   testing::TempDir dir;
   const std::string path = dir.file("ilvane.db");
-  make_version_three_file(path);
+  // With the index of done rows an earlier build made, which none reads any more.
+  make_version_three_file(path,
+                          "CREATE INDEX idx_history_done ON reminder_history(status, scheduled_at, acted_at, title) "
+                          "WHERE status = 'done'");
   std::string before;
   {
     sqlite3* raw = nullptr;
@@ -83,7 +86,8 @@ TEST(HistoryIndexes, FileFromBeforeGainsThemAndKeepsItsVersionAndBackup) {
   for (int open = 0; open < 2; ++open) {  // the second open finds them there
     auto db = open_database(path);
     ASSERT_TRUE(db.ok()) << db.error();
-    EXPECT_EQ(history_indexes(*db), 3);
+    EXPECT_EQ(history_indexes(*db), 4);
+    EXPECT_EQ(query_int(*db, "SELECT count(*) FROM sqlite_master WHERE name = 'idx_history_done'"), 0);
     EXPECT_FALSE(*history_indexes_missing(*db));
     EXPECT_EQ(query_int(*db, "PRAGMA user_version"), 3);
     EXPECT_EQ(backup_of(*db), before);
@@ -115,7 +119,7 @@ TEST(HistoryIndexes, LargeHistoryIsIndexedLaterWhileTheProgramReads) {
   EXPECT_EQ(rows, 6);
   reading->reset();
 
-  EXPECT_EQ(history_indexes(*db), 3);
+  EXPECT_EQ(history_indexes(*db), 4);
   EXPECT_FALSE(*history_indexes_missing(*db));
   EXPECT_EQ(query_int(*db, "PRAGMA user_version"), 3);
   EXPECT_EQ(backup_of(*db), before);

@@ -4,8 +4,10 @@
 
 #include <limits>
 
+#include "engine/agenda.h"
 #include "engine/journey.h"
 #include "engine_db.h"
+#include "time/zone.h"
 
 namespace ilvane {
 namespace {
@@ -129,6 +131,61 @@ TEST(Journey, DaysOfAnswersAroundAClockChangeInsideOneHour) {
   Journey j = journey(f, local_at(kToday, "12:00"));
   EXPECT_EQ(j.daysShowedUp, 2);
   EXPECT_EQ(j.bestStreak, 2);
+}
+
+// With the index of answers the journey seeks from one answered day to the next; a
+// large history lacks that index for a while after the start and reads every row
+// instead. Both give the same figures, on the days clocks change (Santiago's at
+// midnight), for answers exactly at local midnight, around the calendar's ends and
+// for the rows of a deleted reminder.
+TEST(Journey, SeekingAnsweredDaysMatchesReadingEveryRow) {
+  for (const char* zone : {"Europe/Berlin", "America/Santiago", "Australia/Lord_Howe"}) {
+    SCOPED_TRACE(zone);
+    ScopedTz tz(zone);
+    EngineDb f;
+    const int64_t now = local_at(kToday, "12:00");
+    f.add_category(local_at(date_of(2026, 1, 1), "08:00"));
+    const int64_t reminder = f.add_reminder({.title = "Water", .created = local_at(date_of(2026, 1, 1), "08:00")});
+    std::vector<Date> changes;  // the dates whose offset changes, in this zone
+    for (Date d = date_of(2026, 1, 2); d < kToday; d = d.next())
+      if (zone::offset_at(day_start(d)) != zone::offset_at(day_start(d.next()))) changes.push_back(d);
+    ASSERT_EQ(changes.size(), 2u);
+    int64_t due = local_at(date_of(2026, 1, 5), "09:00");
+    auto done = [&](std::optional<int64_t> acted, const char* title = "Water", std::optional<int64_t> id = {}) {
+      f.add_history({.reminder = id, .scheduled = due++, .acted = acted, .title = title});
+    };
+    for (const Date& d : changes) {
+      for (Date near : {d.prev(), d}) {
+        const int64_t start = day_start(near), end = day_start(near.next());
+        for (int64_t at : {start, start + 1, end - 1, start + (end - start) / 2}) done(at, "Water", reminder);
+        // Every minute of the day's first and last hours, where the clocks change.
+        for (int64_t at = start; at < start + 3600; at += 60) done(at, "Stretch");
+        for (int64_t at = end - 3600; at < end; at += 60) done(at, "Stretch");
+      }
+      // The next date answered only in its first hour, right after the change.
+      for (int64_t at = day_start(d.next()); at < day_start(d.next()) + 3600; at += 60) done(at, "Stretch");
+    }
+    // Days on their own and a run of them, answered at midnight exactly.
+    for (int k = 0; k < 9; ++k) done(day_start(date_of(2026, 6, 10 + k + (k > 4 ? 3 : 0))), "Walk");
+    due = local_at(date_of(2026, 2, 1), "09:00");
+    done(std::nullopt, "Gone");  // a deleted reminder's row, never answered: its due date
+    done(-100, "Gone");          // answered before 1970
+    done(std::numeric_limits<int64_t>::min(), "Gone");
+    done(std::numeric_limits<int64_t>::max(), "Gone");
+    done(day_start(date_of(kMaxYear, 12, 31)) + 86399, "Gone");
+    f.add_history({.scheduled = -5, .acted = now - 100, .title = "Early"});       // due before 1970: not counted
+    f.add_history({.scheduled = now + 60, .acted = now - 60, .title = "Later"});  // due after now
+    f.add_history({.scheduled = due++, .status = "missed", .acted = now - 30, .title = "Missed"});
+
+    const Journey seeking = journey(f, now);
+    f.exec("DROP INDEX idx_history_answered");
+    const Journey reading = journey(f, now);
+    EXPECT_EQ(write_journey_json(seeking), write_journey_json(reading));
+    EXPECT_EQ(seeking.remindersDone, 2 * (2 * (4 + 2 * 60) + 60) + 9 + 5);
+    EXPECT_EQ(seeking.topReminder, "Stretch");
+    EXPECT_EQ(seeking.bestStreak, 5);
+    EXPECT_GE(seeking.daysShowedUp, 2 * 3 + 9 + 2);
+  }
 }
 
 TEST(Journey, HistoryLocalDate) {

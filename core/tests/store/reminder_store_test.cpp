@@ -220,6 +220,15 @@ TEST_F(ReminderStoreTest, UnreadableStoredListsReadAsEmpty) {
       {"{}", "[1,-1]", {}, {}},
       {"\"09:00\"", "[1.0]", {}, {}},
       {"[\"09:00\",\"x\"]", "[0,255]", {"09:00", "x"}, {0, 255}},
+      // Lists as the program writes them are read on a short path; the rest by the
+      // full reader, with the same values where both read them.
+      {"[]", "[]", {}, {}},
+      {"[ \"09:00\" , \"18:30\" ]", "[ 0 , 6 ]", {"09:00", "18:30"}, {0, 6}},
+      {"[\"09\\u003a00\",\"\\\"q\\\"\"]", "[6,0,12]", {"09:00", "\"q\""}, {6, 0, 12}},
+      {"[\"caf\u00e9\"]", "[007]", {"caf\u00e9"}, {}},
+      {"[\"09:00\",]", "[1,]", {}, {}},
+      {"[\"09:00\"\"18:30\"]", "[1000]", {}, {}},
+      {"[\"09:00\"", "[1", {}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.times + std::string(" / ") + c.days);

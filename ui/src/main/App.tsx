@@ -1,7 +1,7 @@
 // The main page: start from `bootstrap`, then the frame around the five screens.
 import type { ComponentType } from "preact";
 import { useEffect, useState } from "preact/hooks";
-import { bootstrap, hideMain } from "../shared/api";
+import { bootstrap } from "../shared/api";
 import { Boundary } from "../shared/Boundary";
 import { errorText, generalFailure } from "../shared/errors";
 import { events, listen } from "../shared/events";
@@ -13,7 +13,6 @@ import { Editor } from "./editor/Editor";
 import { FirstRun } from "./first-run/FirstRun";
 import { Toasts } from "./frame/Toasts";
 import { TopBar } from "./frame/TopBar";
-import { readUpdateStatus } from "./frame/update";
 import { FocusScreen } from "./screens/focus";
 import { ProgressScreen } from "./screens/progress";
 import { RemindersScreen } from "./screens/reminders";
@@ -43,6 +42,8 @@ export function App(props: { start?: () => Promise<Boot> }) {
     return () => {
       live = false;
     };
+    // The program starts once: a start function passed on a later draw is not a new start.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
 
   if (start.phase === "starting") return null;
@@ -123,8 +124,11 @@ function ScreenStage(props: { children: preact.ComponentChildren }) {
 
 function useNativeEvents(store: MainStore) {
   useEffect(() => {
+    // The lists follow every change through the data-changed event. The explicit refreshes
+    // here are for what no event announces: the first read, and time itself (an upcoming
+    // item falls due or is missed, a new day begins) while the window is open or was hidden.
     void store.refresh();
-    void readUpdateStatus(store);
+    void store.readUpdateStatus();
     const stops = [
       listen(events.dataChanged, () => store.dataChanged()),
       listen(events.settingsChanged, (s) => store.settingsChanged(s)),
@@ -172,7 +176,7 @@ function useKeyboard(store: MainStore) {
       } else if ("newReminder" in shortcut) {
         if (!store.state.editor) store.openNewReminder();
       } else {
-        void store.run(hideMain());
+        store.hideMain();
       }
     };
     const onPointer = () => {

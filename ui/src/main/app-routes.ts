@@ -1,6 +1,6 @@
 // The five screens, the address hash that mirrors them, and the keyboard shortcuts.
 
-export const routes = ["today", "reminders", "focus", "progress", "settings"] as const;
+const routes = ["today", "reminders", "focus", "progress", "settings"] as const;
 export type Route = (typeof routes)[number];
 
 // A type filter of the Reminders screen: every type, or one by id.
@@ -15,12 +15,12 @@ export function hashOf(route: Route): string {
   return `#/${route}`;
 }
 
-export type Shortcut =
+type Shortcut =
   | { go: Route; resetFilter?: boolean }
   | { newReminder: true }
   | { hide: true };
 
-export interface KeyPress {
+interface KeyPress {
   key: string;
   ctrlKey: boolean;
   metaKey?: boolean;

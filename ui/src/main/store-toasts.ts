@@ -14,7 +14,7 @@ export interface Toast {
   action?: ToastAction;
 }
 
-export const MAX_TOASTS = 3;
+const MAX_TOASTS = 3;
 
 export function addToast(list: readonly Toast[], toast: Toast): Toast[] {
   return [...list.slice(-(MAX_TOASTS - 1)), toast];

@@ -10,29 +10,42 @@
 //   store.openEditor({ reminder, reuse: true })           use a past one-time reminder again
 // At most one editor is open; opening another replaces it. The pause menu is the
 // `PauseMenu` component of frame/PauseMenu.tsx, anchored to the button that opens it.
+//
+// Every change the page makes goes through one of the store's actions below: components
+// never send a changing command themselves. The lists follow a change through the
+// program's data-changed event (`dataChanged`), not through a refresh after each command.
 import { createContext } from "preact";
 import { useContext, useEffect, useState } from "preact/hooks";
 import * as commands from "../shared/api";
-import type { PauseLength } from "../shared/api";
-import { errorText } from "../shared/errors";
+import type { ArgsOf, CardAction, PauseLength } from "../shared/api";
+import { errorText, textOr } from "../shared/errors";
 import { timeOf } from "../shared/format";
-import type { AgendaItem, Boot, Category, Reminder, Settings, Stats, UpdateStatus } from "../shared/records";
+import type {
+  AgendaItem,
+  Boot,
+  Category,
+  CategoryInput,
+  FocusPhase,
+  FocusState,
+  Reminder,
+  ReminderInput,
+  Settings,
+  Stats,
+  UpdateStatus,
+} from "../shared/records";
 import type { Route, TypeFilter } from "./app-routes";
 import type { EditorRequest } from "./editor/form";
 import { addToast, removeToast, type Toast, type ToastAction, type ToastTone, toastLifetime } from "./store-toasts";
 import { lastShown, type TimerDisplay } from "./store-timer-display";
 
-export type StoreApi = Pick<
-  typeof commands,
-  "listReminders" | "agendaToday" | "stats" | "listCategories" | "getSettings" | "updateSettings" | "pause"
->;
+export type StoreApi = typeof commands;
 
-export interface Timers {
+interface Timers {
   setTimeout(fn: () => void, ms: number): unknown;
   clearTimeout(handle: unknown): void;
 }
 
-export interface StoreState {
+interface StoreState {
   boot: Boot;
   settings: Settings;
   categories: Category[];
@@ -49,8 +62,18 @@ export interface StoreState {
   tourRequested: boolean;
 }
 
-export const DATA_DEBOUNCE_MS = 120;
+const DATA_DEBOUNCE_MS = 120;
 export const REFRESH_EVERY_MS = 60_000;
+
+const SUPPORT_OFFLINE = "Connect to the internet to open the support page.";
+const OFFLINE_CHECK = "You're offline. Connect to the internet and try again.";
+const OFFLINE_INSTALL = "You're offline. Connect to the internet to update.";
+const INSTALL_FAILED = "The update didn't finish. Try again in a moment.";
+
+// The card the settings and the setup wizard show when asked for a preview.
+const SAMPLE_CARD = { gradientId: "lilac", title: "Hello there 👋", body: "This is where your reminders will pop up." };
+
+const offline = () => typeof navigator !== "undefined" && navigator.onLine === false;
 
 const browserTimers: Timers = {
   setTimeout: (fn, ms) => window.setTimeout(fn, ms),
@@ -218,14 +241,199 @@ export class MainStore {
     this.set({ tourRequested: requested });
   }
 
-  // A choice of the pause menu: the toast says what now holds, and the lists follow.
+  // A choice of the pause menu: the toast says what now holds.
   async pauseFor(length: PauseLength): Promise<void> {
     const settings = await this.run(this.api.pause(length));
     if (!settings) return;
     this.set({ settings });
     const until = settings.pausedUntil;
     this.toast(length === "resume" || until == null ? "Reminders resumed." : `Paused until ${timeOf(until)}.`);
+  }
+
+  // The Today notice's Resume button.
+  async resumeReminders(): Promise<void> {
+    const settings = await this.run(this.api.pause("resume"), "Reminders are back on.");
+    if (settings) this.set({ settings });
+  }
+
+  // Rejects with the program's refusal: the editor shows it in the dialog, not as a toast.
+  saveReminder(input: ReminderInput): Promise<Reminder> {
+    return this.api.saveReminder(input);
+  }
+
+  // Deletes and offers Undo, which saves `again` (the reminder's fields as a new one).
+  // Resolves to whether the delete went through.
+  async deleteReminder(r: Reminder, again: ReminderInput): Promise<boolean> {
+    if ((await this.run(this.api.deleteReminder(r.id))) === undefined) return false;
+    this.toast(`Deleted “${r.title}”`, "info", {
+      label: "Undo",
+      run: async () => void (await this.run(this.api.saveReminder(again))),
+    });
+    return true;
+  }
+
+  // Turning one off offers Undo.
+  async switchReminder(r: Reminder, enabled: boolean): Promise<void> {
+    if (!(await this.run(this.api.setReminderEnabled(r.id, enabled)))) return;
+    if (!enabled) {
+      this.toast(`“${r.title}” is resting`, "info", {
+        label: "Undo",
+        run: async () => void (await this.run(this.api.setReminderEnabled(r.id, true))),
+      });
+    }
+  }
+
+  // Saves `copy` as a new reminder and offers to edit it.
+  async duplicateReminder(r: Reminder, copy: ReminderInput): Promise<void> {
+    const saved = await this.run(this.api.saveReminder(copy));
+    if (saved) this.toast(`Made a copy of “${r.title}”`, "info", { label: "Edit", run: () => this.openEditor({ reminder: saved }) });
+  }
+
+  // The wizard's Finish: the switches it changed, then the hours. The lists are read at
+  // once rather than at the event's refresh, as its toast speaks of them as they now are.
+  async finishSetup(switches: { id: number; enabled: boolean }[], hours: Partial<Settings>): Promise<void> {
+    for (const change of switches) await this.run(this.api.setReminderEnabled(change.id, change.enabled));
+    await this.updateSettings(hours);
     await this.refresh();
+  }
+
+  previewReminder(id: number, success?: string): Promise<null | undefined> {
+    return this.run(this.api.previewReminder(id), success);
+  }
+
+  previewCard(card: ArgsOf<"preview_notification">, success?: string): Promise<null | undefined> {
+    return this.run(this.api.previewNotification(card), success);
+  }
+
+  previewSample(): Promise<null | undefined> {
+    return this.previewCard(SAMPLE_CARD);
+  }
+
+  // Answers a card from the page, as its own button would.
+  answerCard(key: string, action: CardAction, success: string): Promise<null | undefined> {
+    return this.run(this.api.notifyAction(key, action), success);
+  }
+
+  // A reminder type added or changed, or deleted: the reply is the whole new list.
+  async saveCategory(input: CategoryInput): Promise<boolean> {
+    const list = await this.run(this.api.saveCategory(input), input.id == null ? "Type added" : "Type updated");
+    if (list) this.set({ categories: list });
+    return list !== undefined;
+  }
+
+  async deleteCategory(id: number): Promise<boolean> {
+    const list = await this.run(this.api.deleteCategory(id), "Type deleted");
+    if (list) this.set({ categories: list });
+    return list !== undefined;
+  }
+
+  startFocus(phase: Exclude<FocusPhase, "idle">, minutes?: number, success?: string): Promise<FocusState | undefined> {
+    return this.run(this.api.focusStart(phase, minutes), success);
+  }
+
+  pauseFocus(): Promise<FocusState | undefined> {
+    return this.run(this.api.focusPause());
+  }
+
+  resumeFocus(): Promise<FocusState | undefined> {
+    return this.run(this.api.focusResume());
+  }
+
+  resetFocus(): Promise<FocusState | undefined> {
+    return this.run(this.api.focusReset());
+  }
+
+  openDndSetup(): Promise<null | undefined> {
+    return this.run(this.api.dndOpenSetup());
+  }
+
+  async exportData(): Promise<void> {
+    const path = await this.run(this.api.exportData());
+    if (path !== undefined) this.toast(`Saved to ${path}`);
+  }
+
+  // Resolves to the number of reminders restored, or undefined when nothing changed.
+  importData(json: string): Promise<number | undefined> {
+    return this.run(this.api.importData(json));
+  }
+
+  clearHistory(): Promise<null | undefined> {
+    return this.run(this.api.clearHistory(), "History cleared");
+  }
+
+  resetAll(): Promise<Settings | undefined> {
+    return this.run(this.api.resetAll(), "Ilvane was reset");
+  }
+
+  readCrashNotes(): Promise<string> {
+    return this.api.crashNotes();
+  }
+
+  async clearCrashNotes(): Promise<boolean> {
+    return (await this.run(this.api.crashNotesClear())) !== undefined;
+  }
+
+  // Rejects with the program's refusal ("no-mail-app" among them): the caller decides what
+  // to offer instead.
+  contactDeveloper(via: "app" | "gmail" | "outlook"): Promise<null> {
+    return this.api.contactDeveloper(via);
+  }
+
+  openSupport(): void {
+    if (offline()) this.toast(SUPPORT_OFFLINE);
+    else void this.run(this.api.openSupport());
+  }
+
+  hideMain(): void {
+    void this.run(this.api.hideMain());
+  }
+
+  quit(): void {
+    void this.run(this.api.quit());
+  }
+
+  // The update status at start. An update event that came while the question was out is
+  // newer than its answer; without an answer there is simply nothing to offer.
+  async readUpdateStatus(): Promise<void> {
+    const before = this.current.update;
+    try {
+      const status = await this.api.updateStatus();
+      if (this.current.update === before) this.set({ update: status });
+    } catch {
+      // Nothing to offer.
+    }
+  }
+
+  async checkForUpdate(): Promise<void> {
+    if (offline()) {
+      const base = this.current.update;
+      this.set({
+        update: {
+          state: "error",
+          current: base?.current ?? this.current.boot.version,
+          version: base?.version ?? null,
+          notes: base?.notes ?? null,
+          progress: null,
+          error: OFFLINE_CHECK,
+        },
+      });
+      return;
+    }
+    try {
+      this.set({ update: await this.api.updateCheck() });
+    } catch {
+      // The status events carry what went wrong.
+    }
+  }
+
+  // On success the program restarts; otherwise the toast says why it did not go ahead.
+  async installUpdate(): Promise<void> {
+    if (offline()) return this.toast(OFFLINE_INSTALL, "error");
+    try {
+      await this.api.updateInstall();
+    } catch (e) {
+      this.toast(textOr(e, INSTALL_FAILED), "error");
+    }
   }
 
   categoryById(id: number | null | undefined): Category | undefined {

@@ -62,12 +62,14 @@ export function Notify() {
     const timer = setTimeout(() => current.forEach((k) => seen.current.add(k)), seenAfterMs);
     return () => clearTimeout(timer);
     // Runs on a change of the keys or of the corner, not on every re-drawn state.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [keys, position, state !== null]);
 
   // Later size changes (a menu opening, a card leaving) are reported as they happen.
+  const any = items.length > 0;
   useEffect(() => {
     const el = stack.current;
-    if (!el || !items.length || typeof ResizeObserver === "undefined") return;
+    if (!el || !any || typeof ResizeObserver === "undefined") return;
     const observer = new ResizeObserver(() => {
       // The observer outlives the last card until its effect is cleaned up after paint;
       // the empty stack's padding is no height to report after the 0 already sent.
@@ -77,7 +79,7 @@ export function Notify() {
     });
     observer.observe(el);
     return () => observer.disconnect();
-  }, [items.length > 0, report]);
+  }, [any, report]);
 
   const answer = (item: NotifyItem, choice: CardActionChoice) => {
     const key = item.key;

@@ -68,7 +68,7 @@ export const lineIcons: Record<IconName, LucideIcon> = {
   car: Car,
 };
 
-export const iconStroke = 1.9;
+const iconStroke = 1.9;
 
 // A reminder's icon: its 3D picture when one is wanted and drawn, else its line icon.
 export function Icon(props: { name?: string | null; size?: number; picture?: boolean; class?: string }) {

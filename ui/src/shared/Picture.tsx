@@ -2,7 +2,7 @@
 // not draggable, and nothing at all when the picture is missing.
 import { type PictureName, pictureUrl } from "./pictures";
 
-export type PictureKind = "illustration" | "focus" | "icon";
+type PictureKind = "illustration" | "focus" | "icon";
 
 const sizes: Record<Exclude<PictureKind, "icon">, [number, number]> = {
   illustration: [150, 120],

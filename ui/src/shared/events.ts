@@ -12,7 +12,7 @@ export const events = {
   notifyChanged: "notify://changed",
 } as const;
 
-export interface EventPayloads {
+interface EventPayloads {
   "kivra://data-changed": null;
   "kivra://settings-changed": Settings;
   "kivra://focus-changed": FocusState;
@@ -22,7 +22,7 @@ export interface EventPayloads {
   "notify://changed": null;
 }
 
-export type EventName = keyof EventPayloads;
+type EventName = keyof EventPayloads;
 
 // Calls handler with each payload of that event from any sender; resolves to the
 // function that stops it. Components call that function when they go away.

@@ -37,7 +37,7 @@ export const iconNames = [
 
 export type IconName = (typeof iconNames)[number];
 
-export type IconChoice = { picture: PictureName } | { line: IconName };
+type IconChoice = { picture: PictureName } | { line: IconName };
 
 const known = new Set<string>(iconNames);
 

@@ -1,6 +1,6 @@
 // The twelve card colours, and the older gradient names that still arrive from saved
 // reminders, categories and settings.
-export interface Swatch {
+interface Swatch {
   id: string;
   name: string;
   bg: string;

@@ -1,7 +1,7 @@
 // Light, dark, or the desktop's preference followed while the page is open.
 import { useLayoutEffect } from "preact/hooks";
 
-export type ResolvedTheme = "light" | "dark";
+type ResolvedTheme = "light" | "dark";
 
 const fadeMs = 450;
 let fadeTimer: ReturnType<typeof setTimeout> | undefined;

@@ -2,7 +2,6 @@
 // live card on one side and the form on the other.
 import { Monitor, X } from "lucide-preact";
 import { useEffect, useRef, useState } from "preact/hooks";
-import { deleteReminder, previewNotification, saveReminder } from "../../shared/api";
 import { snoozeChoices } from "../../shared/card/snooze";
 import { NotificationCard } from "../../shared/card/NotificationCard";
 import { Icon } from "../../shared/Icons";
@@ -76,7 +75,7 @@ export function Editor(props: { request: EditorRequest }) {
     setSaving(true);
     setFailure(null);
     try {
-      await saveReminder(toInput(form, settings));
+      await store.saveReminder(toInput(form, settings));
     } catch (e) {
       setFailure(textOr(e, "Could not save the reminder."));
       setSaving(false);
@@ -85,7 +84,6 @@ export function Editor(props: { request: EditorRequest }) {
     }
     store.toast(savedText(mode, form, settings));
     close();
-    void store.refresh();
   };
 
   const remove = async () => {
@@ -93,21 +91,13 @@ export function Editor(props: { request: EditorRequest }) {
     if (busy.current) return;
     busy.current = true;
     setSaving(true);
-    const deleted = await store.run(deleteReminder(stored.id));
-    if (deleted === undefined) {
+    const again = toInput({ ...fromReminder(stored), id: null }, settings);
+    if (!(await store.deleteReminder(stored, again))) {
       busy.current = false;
       setSaving(false);
       return;
     }
-    const again = toInput({ ...fromReminder(stored), id: null }, settings);
-    store.toast(`Deleted “${stored.title}”`, "info", {
-      label: "Undo",
-      run: async () => {
-        if ((await store.run(saveReminder(again))) !== undefined) await store.refresh();
-      },
-    });
     close();
-    void store.refresh();
   };
 
   // Ctrl+Enter saves from anywhere in the dialog, the footer's buttons included.
@@ -124,14 +114,14 @@ export function Editor(props: { request: EditorRequest }) {
   }, []);
 
   const preview = () =>
-    store.run(
-      previewNotification({
+    store.previewCard(
+      {
         gradientId: colour,
         title: form.title.trim() || "Your reminder",
         body: form.description.trim(),
         icon: form.icon ?? type?.icon ?? undefined,
         category: type?.name,
-      }),
+      },
       "Here's how it looks",
     );
 

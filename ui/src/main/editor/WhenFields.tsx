@@ -83,11 +83,12 @@ function Times(p: Props) {
   // A note that comes up while the person types a time may open below the form's fold,
   // its buttons under the footer: it is brought into view. One there on opening is not.
   const noteBox = useRef<HTMLDivElement>(null);
-  const hadNote = useRef(note !== null);
+  const hasNote = note !== null;
+  const hadNote = useRef(hasNote);
   useEffect(() => {
-    if (note && !hadNote.current) noteBox.current?.scrollIntoView({ block: "nearest" });
-    hadNote.current = note !== null;
-  }, [note !== null]);
+    if (hasNote && !hadNote.current) noteBox.current?.scrollIntoView({ block: "nearest" });
+    hadNote.current = hasNote;
+  }, [hasNote]);
   return (
     <Field label={times.length > 1 ? "At these times" : "At"} group id="ed-at">
       <div class="ed-times">

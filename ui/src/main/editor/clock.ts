@@ -1,7 +1,7 @@
 // Local calendar dates ("YYYY-MM-DD") and times of day ("HH:MM") as the editor handles
 // them: plain text in and out, local time throughout.
 
-export const DAY_MINUTES = 1440;
+const DAY_MINUTES = 1440;
 
 // Minutes since midnight of an "HH:MM" text, or null when it is not a time of day.
 export function toMinutes(hhmm: string | null | undefined): number | null {

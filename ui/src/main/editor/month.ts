@@ -1,7 +1,7 @@
 // The month grid of the date picker: six weeks from the Monday on or before the first.
 import { addDays, isoDate, parseIsoDate, weekdayIndex } from "./clock";
 
-export interface MonthView {
+interface MonthView {
   year: number;
   // 1 to 12
   month: number;

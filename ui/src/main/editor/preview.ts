@@ -4,7 +4,7 @@ import { ALL_DAYS, DEFAULT_INTERVAL, type EditorForm, type WorkingSettings } fro
 const SCAN_DAYS = 8;
 const LAST_MINUTE = 1439;
 
-export interface ActiveWindow {
+interface ActiveWindow {
   start: number;
   // The last minute a tick may fall on: the window's end, or the end of the day when the
   // end does not come after the start, as the scheduler measures it.
@@ -18,7 +18,7 @@ function spanOf(start: number, end: number): { start: number; last: number } {
 
 // The window an interval reminder runs in: its own, else the working hours (with the
 // working days when it lists none), else 08:00 to 20:00.
-export function activeWindow(form: EditorForm, s: WorkingSettings): ActiveWindow {
+function activeWindow(form: EditorForm, s: WorkingSettings): ActiveWindow {
   const ownStart = toMinutes(form.windowStart);
   const ownEnd = toMinutes(form.windowEnd);
   const listed = form.recurrenceDays.length > 0 ? form.recurrenceDays : null;
@@ -32,7 +32,7 @@ export function activeWindow(form: EditorForm, s: WorkingSettings): ActiveWindow
   return { start: 480, last: 1200, days: listed ?? ALL_DAYS };
 }
 
-export function gapOf(form: EditorForm): number {
+function gapOf(form: EditorForm): number {
   return Math.max(5, form.intervalMinutes ?? DEFAULT_INTERVAL);
 }
 
@@ -52,7 +52,7 @@ function firstAfter(date: string, minutes: number[], now: Date): Date | null {
 }
 
 // The one-time reminder's first time still ahead on its date, however far off that is.
-export function onceAhead(form: EditorForm, now: Date): Date | null {
+function onceAhead(form: EditorForm, now: Date): Date | null {
   return form.scheduledDate ? firstAfter(form.scheduledDate, timesOf(form), now) : null;
 }
 
@@ -88,7 +88,7 @@ export const WINDOW_TOO_SHORT =
   "That window is shorter than the gap between reminders, so it would never appear. Widen the hours or pick a shorter gap.";
 export const INTERVAL_RANGE = "Repeat every 5 to 720 minutes.";
 
-export interface Checks {
+interface Checks {
   title: boolean;
   // The sentence that blocks saving, shown under the schedule.
   schedule: string | null;

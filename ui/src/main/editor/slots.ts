@@ -2,7 +2,7 @@ import { addDays, atLocal, fromMinutes, isoDate, minutesOfDay, toMinutes } from 
 import type { ScheduleSettings } from "./model";
 import { inQuietHours } from "./quiet";
 
-export interface Slot {
+interface Slot {
   date: string;
   time: string;
 }

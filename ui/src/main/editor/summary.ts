@@ -3,12 +3,12 @@ import type { Reminder } from "../../shared/records";
 import { DEFAULT_INTERVAL, type WorkingSettings } from "./model";
 
 // The fields a schedule summary reads; a stored reminder and the editor's form both have them.
-export type Schedule = Pick<
+type Schedule = Pick<
   Reminder,
   "recurrenceType" | "scheduledDate" | "scheduledTimes" | "recurrenceDays" | "intervalMinutes" | "windowStart" | "windowEnd"
 >;
 
-export function timesText(times: readonly string[]): string {
+function timesText(times: readonly string[]): string {
   const shown = times.filter((t) => t !== "").map(timeOfText);
   if (shown.length === 0) return "no time set";
   if (shown.length <= 3) return shown.join(", ");

@@ -18,7 +18,7 @@ export function nextLine(mode: EditorMode, at: Date | null, passed: boolean, now
   return `${head}: ${shortDate(at)}, ${time}`;
 }
 
-export interface QuietNote {
+interface QuietNote {
   text: string;
   // The second sentence, when the reminder will stay silent.
   then: string | null;

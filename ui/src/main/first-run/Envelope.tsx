@@ -60,6 +60,8 @@ export function Envelope(props: { reduced: boolean; onOpen: (from: Point) => voi
     return () => {
       live = false;
     };
+    // It flies once, when the logo is first found; a later move (a resize) only moves it.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [at !== null]);
 
   if (!at) return null;

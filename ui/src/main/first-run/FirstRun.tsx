@@ -64,7 +64,7 @@ export function FirstRun() {
     if (!state.tourRequested) return;
     store.requestTour(false);
     startTour();
-  }, [state.tourRequested]);
+  }, [store, state.tourRequested]);
 
   const endTour = () => {
     store.go("today");

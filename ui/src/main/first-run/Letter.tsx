@@ -25,6 +25,8 @@ export function Letter(props: { journey: Journey; day: number; from: Point | nul
       ],
       { duration: GROW_MS, easing: "cubic-bezier(.2, .8, .2, 1)" },
     );
+    // The sheet grows out of the envelope once, as it opens.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
 
   return (

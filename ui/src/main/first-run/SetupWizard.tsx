@@ -1,7 +1,6 @@
 // The setup wizard: which starter reminders are on, then the working hours. Closing it
 // any way but Finish counts as "Skip for Now".
 import { useEffect, useState } from "preact/hooks";
-import { listReminders, previewNotification, setReminderEnabled } from "../../shared/api";
 import { timeOfText, weekdayInitials, weekdayNames } from "../../shared/format";
 import { Picture } from "../../shared/Picture";
 import { Field, Modal, Switch, Tile, TimeField } from "../../shared/widgets";
@@ -34,13 +33,14 @@ export function SetupWizard(props: { onClose: () => void }) {
 
   const finish = async () => {
     setFinishing(true);
-    for (const change of changedSwitches(switches, reminders)) {
-      await store.run(setReminderEnabled(change.id, change.enabled));
-    }
-    await store.updateSettings({ workingDays: days, workingStart: start, workingEnd: end, quietEnabled: quiet, onboarded: true });
-    await store.refresh();
-    const list = await store.run(listReminders());
-    store.toast(finishToast(list ?? store.state.reminders));
+    await store.finishSetup(changedSwitches(switches, reminders), {
+      workingDays: days,
+      workingStart: start,
+      workingEnd: end,
+      quietEnabled: quiet,
+      onboarded: true,
+    });
+    store.toast(finishToast(store.state.reminders));
     props.onClose();
   };
 
@@ -180,11 +180,7 @@ export function SetupWizard(props: { onClose: () => void }) {
           <button
             type="button"
             class="w-button"
-            onClick={() =>
-              void store.run(
-                previewNotification({ gradientId: "lilac", title: "Hello there 👋", body: "This is where your reminders will pop up." }),
-              )
-            }
+            onClick={() => void store.previewSample()}
           >
             Preview a Reminder
           </button>

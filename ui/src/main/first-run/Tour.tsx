@@ -55,7 +55,7 @@ function useSpotlight(selectors: readonly string[], step: number): { spot: Rect 
     };
     handle = requestAnimationFrame(tick);
     return () => cancelAnimationFrame(handle);
-  }, [step, resized]);
+  }, [selectors, step, resized]);
   return spot;
 }
 
@@ -74,10 +74,13 @@ export function Tour(props: { onEnd: () => void }) {
   const [cardHeight, setCardHeight] = useState(240);
   const [win, setWin] = useState({ w: window.innerWidth, h: window.innerHeight });
 
+  // Every step brings its screen back, even one the person left while it showed.
   useEffect(() => {
     store.go(step.screen);
-  }, [index]);
+  }, [store, index, step.screen]);
 
+  // Measures after every draw; each setter only runs when the size differs, so it settles.
+  // eslint-disable-next-line react-hooks/exhaustive-deps
   useLayoutEffect(() => {
     const h = card.current?.offsetHeight ?? 0;
     if (h > 0 && h !== cardHeight) setCardHeight(h);

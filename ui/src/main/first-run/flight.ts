@@ -6,7 +6,7 @@ export interface Point {
   y: number;
 }
 
-export interface FlightFrame {
+interface FlightFrame {
   [property: string]: string | number | undefined;
   offset: number;
   transform: string;
@@ -15,7 +15,7 @@ export interface FlightFrame {
 
 export const FLIGHT_POINTS = 49;
 
-export interface FlightShape {
+interface FlightShape {
   // How far the curve bows sideways, as a share of the distance.
   bow: number;
   turns: number;

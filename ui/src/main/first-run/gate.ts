@@ -2,7 +2,7 @@
 // so the next step appears as soon as the one before it is answered.
 import type { Settings } from "../../shared/records";
 
-export const TOUR_PENDING = "pending";
+const TOUR_PENDING = "pending";
 export const TOUR_DONE = "done";
 // The tour waits this long once everything before it is settled.
 export const TOUR_DELAY_MS = 700;
@@ -15,7 +15,7 @@ export interface GateInput {
   letterWaiting: boolean;
 }
 
-export interface Gates {
+interface Gates {
   welcome: boolean;
   consent: boolean;
   // The tour may start (after the delay).

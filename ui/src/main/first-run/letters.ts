@@ -2,7 +2,7 @@
 import type { Journey } from "../../shared/records";
 import { dateFormat, numberFormat, parseLocalDate } from "../../shared/format";
 
-export interface LetterWords {
+interface LetterWords {
   headline: string;
   note: string;
 }
@@ -72,7 +72,7 @@ export function firstDayText(ymd: string): string {
   return dateFormat({ day: "numeric", month: "long", year: "numeric" }).format(d);
 }
 
-export interface Figure {
+interface Figure {
   value: string;
   label: string;
 }

@@ -6,10 +6,10 @@ import { flightFrames, type Point } from "./flight";
 
 export const ENVELOPE_PICTURE = envelopePicture;
 
-export const FOLD_MS = 380;
-export const FLY_HOME_DELAY_MS = 250;
-export const FLY_HOME_MS = 900;
-export const SQUASH_MS = 460;
+const FOLD_MS = 380;
+const FLY_HOME_DELAY_MS = 250;
+const FLY_HOME_MS = 900;
+const SQUASH_MS = 460;
 export const FLY_IN_DELAY_MS = 500;
 export const FLY_IN_MS = 2200;
 export const GROW_MS = 620;
@@ -18,7 +18,7 @@ export function logoElement(): HTMLElement | null {
   return document.getElementById("brand-logo");
 }
 
-export function centreOf(el: Element): Point {
+function centreOf(el: Element): Point {
   const r = el.getBoundingClientRect();
   return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
 }
@@ -26,7 +26,7 @@ export function centreOf(el: Element): Point {
 const ease = "cubic-bezier(.2, .8, .2, 1)";
 
 // Folds a letter sheet in on itself; resolves when it is folded.
-export async function fold(sheet: HTMLElement): Promise<void> {
+async function fold(sheet: HTMLElement): Promise<void> {
   const a = sheet.animate(
     [
       { transform: "perspective(900px) rotateX(0) scale(1)", opacity: 1 },
@@ -39,7 +39,7 @@ export async function fold(sheet: HTMLElement): Promise<void> {
 }
 
 // Flies a small envelope from a point to the logo, then squashes the logo as it lands.
-export async function flyHome(from: Point): Promise<void> {
+async function flyHome(from: Point): Promise<void> {
   const logo = logoElement();
   if (!logo) return;
   const to = centreOf(logo);

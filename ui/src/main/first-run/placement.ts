@@ -7,20 +7,20 @@ export interface Rect {
   h: number;
 }
 
-export interface Size {
+interface Size {
   w: number;
   h: number;
 }
 
-export const RING_PAD = 8;
-export const CARD_GAP = 16;
-export const EDGE = 16;
-export const ARROW_INSET = 28;
-export const CARD_MAX_WIDTH = 360;
+const RING_PAD = 8;
+const CARD_GAP = 16;
+const EDGE = 16;
+const ARROW_INSET = 28;
+const CARD_MAX_WIDTH = 360;
 
-export type Side = "below" | "above" | "right" | "left" | "middle";
+type Side = "below" | "above" | "right" | "left" | "middle";
 
-export interface Placement {
+interface Placement {
   side: Side;
   x: number;
   y: number;
@@ -44,7 +44,7 @@ function overlap(a: Rect, b: Rect): number {
   return w > 0 && h > 0 ? w * h : 0;
 }
 
-export function middle(card: Size, win: Size): Placement {
+function middle(card: Size, win: Size): Placement {
   return { side: "middle", x: (win.w - card.w) / 2, y: (win.h - card.h) / 2, arrowX: null };
 }
 

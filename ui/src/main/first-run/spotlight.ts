@@ -6,9 +6,9 @@ export const SETTLE_FRAMES = 70;
 // A target not found by then is not coming.
 export const GIVE_UP_FRAMES = 140;
 
-export type Look = { kind: "wait" } | { kind: "found"; box: Rect } | { kind: "none" };
+type Look = { kind: "wait" } | { kind: "found"; box: Rect } | { kind: "none" };
 
-export function sameBox(a: Rect | null, b: Rect | null): boolean {
+function sameBox(a: Rect | null, b: Rect | null): boolean {
   return a !== null && b !== null && a.x === b.x && a.y === b.y && a.w === b.w && a.h === b.h;
 }
 

@@ -2,10 +2,10 @@
 import type { Route } from "../app-routes";
 
 // The shortcut modifier and the name of the place the program keeps running from.
-export const MODIFIER = "Ctrl+";
-export const TRAY = "system tray";
+const MODIFIER = "Ctrl+";
+const TRAY = "system tray";
 
-export interface TourStep {
+interface TourStep {
   screen: Route;
   // Where to look for the spotlight's target, best first.
   targets: readonly string[];

@@ -5,7 +5,7 @@ import { journey } from "../../shared/api";
 import { events, listen } from "../../shared/events";
 import type { Journey, Reminder } from "../../shared/records";
 
-export const JOURNEY_EVERY_MS = 3_600_000;
+const JOURNEY_EVERY_MS = 3_600_000;
 
 // Changes whenever a reminder is added, removed or saved; not on a plain refresh.
 function remindersKey(reminders: readonly Reminder[]): string {

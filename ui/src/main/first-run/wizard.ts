@@ -3,7 +3,7 @@
 import { timeOf } from "../../shared/format";
 import type { Category, Reminder } from "../../shared/records";
 
-export interface WizardSection {
+interface WizardSection {
   heading: string;
   categoryId: number | null;
   reminders: Reminder[];
@@ -23,7 +23,7 @@ export function wizardSections(reminders: readonly Reminder[], categories: reado
   return sections;
 }
 
-export type Switches = ReadonlyMap<number, boolean>;
+type Switches = ReadonlyMap<number, boolean>;
 
 // The switches keep what the person chose; a reminder seen for the first time starts
 // from its own state.

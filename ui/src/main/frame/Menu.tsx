@@ -26,9 +26,10 @@ export function Menu(props: { label: string; entries: MenuEntry[]; trigger: HTML
     setPlace({ top, left });
   }, [props.trigger]);
 
+  const placed = place !== null;
   useLayoutEffect(() => {
-    if (place) menu.current!.querySelector<HTMLElement>("[role=menuitem]")?.focus();
-  }, [place !== null]);
+    if (placed) menu.current!.querySelector<HTMLElement>("[role=menuitem]")?.focus();
+  }, [placed]);
 
   useLayoutEffect(() => {
     const outside = (e: PointerEvent) => {
@@ -37,6 +38,8 @@ export function Menu(props: { label: string; entries: MenuEntry[]; trigger: HTML
     };
     document.addEventListener("pointerdown", outside, true);
     return () => document.removeEventListener("pointerdown", outside, true);
+    // Every opener's onClose only sets its own open flag to false, the same on every draw.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [props.trigger]);
 
   const onKeyDown = (e: KeyboardEvent) => {

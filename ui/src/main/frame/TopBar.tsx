@@ -1,16 +1,14 @@
 import { Coffee, Pause, Plus, Settings as SettingsIcon } from "lucide-preact";
 import { useEffect, useRef, useState } from "preact/hooks";
-import { openSupport } from "../../shared/api";
 import type { Route } from "../app-routes";
 import { useStore, useStoreState } from "../store";
 import { Logo } from "./Logo";
 import { PauseMenu } from "./PauseMenu";
 import { pauseStatus } from "./status";
-import { installUpdate, updatePill } from "./update";
+import { updatePill } from "./update";
 import { everyWhileVisible } from "../../shared/visible";
 
 const STATUS_EVERY_MS = 30_000;
-export const SUPPORT_OFFLINE = "Connect to the internet to open the support page.";
 
 const nav: { route: Route; label: string; keys: string }[] = [
   { route: "today", label: "Today", keys: "Ctrl+1" },
@@ -49,15 +47,6 @@ export function TopBar() {
     store.go(r);
   };
 
-  const install = async () => {
-    const failure = await installUpdate();
-    if (failure) store.toast(failure, "error");
-  };
-
-  const support = () => {
-    if (navigator.onLine === false) store.toast(SUPPORT_OFFLINE);
-    else void store.run(openSupport());
-  };
 
   return (
     <header class="top-bar" onMouseDown={startDrag}>
@@ -96,11 +85,11 @@ export function TopBar() {
 
       <div class="bar-end">
         {pill ? (
-          <button type="button" class="update-pill" disabled={!pill.enabled} title={pill.title} onClick={install}>
+          <button type="button" class="update-pill" disabled={!pill.enabled} title={pill.title} onClick={() => void store.installUpdate()}>
             {pill.label}
           </button>
         ) : null}
-        <button type="button" class="bar-icon" title="Support Ilvane" aria-label="Support Ilvane" onClick={support}>
+        <button type="button" class="bar-icon" title="Support Ilvane" aria-label="Support Ilvane" onClick={() => store.openSupport()}>
           <Coffee size={17} strokeWidth={1.9} aria-hidden="true" />
         </button>
         <button

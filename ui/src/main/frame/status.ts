@@ -1,6 +1,6 @@
 import { timeOf } from "../../shared/format";
 
-export interface PauseStatus {
+interface PauseStatus {
   paused: boolean;
   label: string;
   title: string;

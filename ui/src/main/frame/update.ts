@@ -1,15 +1,8 @@
-// The update status shared by the top bar and Settings: read once at start, then kept by
-// the program's update events; checking and installing say so when the computer is offline.
-import { updateCheck, updateInstall, updateStatus } from "../../shared/api";
+// The update pill of the top bar and the percent Settings shows. The status itself is the
+// store's: read once at start, then kept by the program's update events.
 import type { UpdateStatus } from "../../shared/records";
-import type { MainStore } from "../store";
-import { textOr } from "../../shared/errors";
 
-export const OFFLINE_CHECK = "You're offline. Connect to the internet and try again.";
-export const OFFLINE_INSTALL = "You're offline. Connect to the internet to update.";
-export const INSTALL_FAILED = "The update didn't finish. Try again in a moment.";
-
-export interface UpdatePill {
+interface UpdatePill {
   label: string;
   enabled: boolean;
   title: string;
@@ -37,50 +30,5 @@ export function updatePill(s: UpdateStatus | null): UpdatePill | null {
       };
     default:
       return null;
-  }
-}
-
-const online = () => typeof navigator === "undefined" || navigator.onLine !== false;
-
-export async function readUpdateStatus(store: MainStore): Promise<void> {
-  const before = store.state.update;
-  try {
-    const status = await updateStatus();
-    // An update event that came while the question was out is newer than its answer.
-    if (store.state.update === before) store.setUpdate(status);
-  } catch {
-    // Without an answer there is simply nothing to offer.
-  }
-}
-
-export async function checkForUpdate(store: MainStore): Promise<void> {
-  if (!online()) {
-    const base = store.state.update;
-    store.setUpdate({
-      state: "error",
-      current: base?.current ?? store.state.boot.version,
-      version: base?.version ?? null,
-      notes: base?.notes ?? null,
-      progress: null,
-      error: OFFLINE_CHECK,
-    });
-    return;
-  }
-  try {
-    store.setUpdate(await updateCheck());
-  } catch {
-    // The status events carry what went wrong.
-  }
-}
-
-// Resolves with the sentence to show when the install did not go ahead, else null (the
-// program restarts on success).
-export async function installUpdate(): Promise<string | null> {
-  if (!online()) return OFFLINE_INSTALL;
-  try {
-    await updateInstall();
-    return null;
-  } catch (e) {
-    return textOr(e, INSTALL_FAILED);
   }
 }

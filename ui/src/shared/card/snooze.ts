@@ -4,9 +4,9 @@ import { chipLabel } from "../format";
 // The pop-up's own snooze lengths, whatever the person's settings list.
 export const snoozeChoices = [5, 10, 15, 20, 30, 45, 60, 120] as const;
 // A reminder that keeps coming back is offered short, gentle snoozes instead.
-export const gentleChoices = [2, 5] as const;
+const gentleChoices = [2, 5] as const;
 
-export interface SnoozeOffer {
+interface SnoozeOffer {
   // The split button's main part.
   label: string;
   minutes: number;

@@ -42,6 +42,8 @@ export function Modal(p: ModalProps) {
       const first = focusables(root).find((el) => !el.classList.contains("w-modal-close"));
       (wanted ?? first ?? root).focus();
     }
+    // Not on every draw: focus moves only when the dialog opens or changes its view.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [p.view]);
 
   const onKeyDown = (e: KeyboardEvent) => {

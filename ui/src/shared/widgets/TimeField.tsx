@@ -5,7 +5,7 @@
 import { useLayoutEffect, useMemo, useRef, useState } from "preact/hooks";
 import { draftOf, display, parseTyped, type Segment, segmentsOf, setPeriod, step, type TimeDraft, timeLayout, typeDigit, valueOf } from "./time-field";
 
-export interface TimeFieldProps {
+interface TimeFieldProps {
   // "HH:MM", or "" for no time.
   value: string;
   // Called with "HH:MM", or "" while the field holds no whole time.

@@ -5,7 +5,7 @@ import { dateFormat } from "../format";
 
 export type Segment = "hour" | "minute" | "period";
 
-export interface TimeLayout {
+interface TimeLayout {
   // The parts in the locale's order, with the text between them.
   parts: ({ segment: Segment } | { literal: string })[];
   twelveHour: boolean;

@@ -1,6 +1,5 @@
 import { cleanup, render } from "@testing-library/preact";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { readUpdateStatus } from "../../../src/main/frame/update";
 import { Calendar } from "../../../src/main/screens/reminders/Calendar";
 import { footText } from "../../../src/main/screens/reminders/Tile";
 import { MainStore } from "../../../src/main/store";
@@ -54,7 +53,7 @@ describe("the update status read at start", () => {
     let answer!: (s: UpdateStatus) => void;
     vi.stubGlobal("ilvane", { invoke: () => new Promise((done) => (answer = done)), listen: () => () => {} });
     const store = new MainStore(boot, "today");
-    const read = readUpdateStatus(store);
+    const read = store.readUpdateStatus();
     store.setUpdate(status("downloading"));
     answer(status("available"));
     await read;
@@ -65,7 +64,7 @@ describe("the update status read at start", () => {
   it("is taken when no event came first", async () => {
     vi.stubGlobal("ilvane", { invoke: async () => status("available"), listen: () => () => {} });
     const store = new MainStore(boot, "today");
-    await readUpdateStatus(store);
+    await store.readUpdateStatus();
     expect(store.state.update?.state).toBe("available");
     store.dispose();
   });

@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { MainStore, type StoreApi } from "../../../src/main/store";
-import type { Boot, Settings } from "../../../src/shared/records";
+import type { Boot, ReminderInput, Settings } from "../../../src/shared/records";
+import { reminder } from "../support/records";
 
 const settings = { theme: "light", defaultSnooze: 10, quietEnabled: false, pausedUntil: null } as unknown as Settings;
 const boot: Boot = { settings, categories: [], platform: "linux", version: "1.1.0", dataDir: "/tmp/x" };
@@ -138,5 +139,90 @@ describe("opening a new reminder", () => {
     const { serial, ...rest } = store.state.editor!;
     expect(rest).toEqual(request);
     expect(serial).toBeGreaterThan(0);
+  });
+});
+
+describe("actions", () => {
+  const r = reminder(7, { title: "Stretch" });
+  const again = { ...r, id: null } as unknown as ReminderInput;
+
+  // Every command a change sends, and never a list read: the lists follow the program's
+  // data-changed event alone.
+  function actionApi() {
+    const { api, calls } = fakeApi();
+    const sent = (name: string, value: unknown = null) =>
+      vi.fn(async (...args: unknown[]) => {
+        calls.push(args.length ? `${name} ${JSON.stringify(args)}` : name);
+        return value;
+      });
+    Object.assign(api, {
+      deleteReminder: sent("delete_reminder"),
+      saveReminder: sent("save_reminder", r),
+      setReminderEnabled: sent("set_reminder_enabled", r),
+      saveCategory: sent("save_category", [{ id: 3, name: "Body" }]),
+      deleteCategory: sent("delete_category", []),
+      clearHistory: sent("clear_history"),
+      importData: sent("import_data", 4),
+      exportData: sent("export_data", "/home/me/Downloads/ilvane.json"),
+      openSupport: sent("open_support"),
+      pause: sent("pause", { ...settings, pausedUntil: null }),
+    });
+    return { api, calls };
+  }
+
+  it.each([
+    ["delete with Undo", (s: MainStore) => s.deleteReminder(r, again), ["delete_reminder [7]"], ["Deleted “Stretch”", "Undo"], ["save_reminder [" + JSON.stringify(again) + "]"]],
+    ["turn off with Undo", (s: MainStore) => s.switchReminder(r, false), ["set_reminder_enabled [7,false]"], ["“Stretch” is resting", "Undo"], ["set_reminder_enabled [7,true]"]],
+    ["turn on", (s: MainStore) => s.switchReminder(r, true), ["set_reminder_enabled [7,true]"], null, []],
+    ["duplicate", (s: MainStore) => s.duplicateReminder(r, again), ["save_reminder [" + JSON.stringify(again) + "]"], ["Made a copy of “Stretch”", "Edit"], []],
+    ["delete a type", (s: MainStore) => s.deleteCategory(3), ["delete_category [3]"], ["Type deleted", undefined], []],
+    ["clear history", (s: MainStore) => s.clearHistory(), ["clear_history"], ["History cleared", undefined], []],
+    ["import", (s: MainStore) => s.importData("{}"), ['import_data ["{}"]'], null, []],
+    ["export", (s: MainStore) => s.exportData(), ["export_data"], ["Saved to /home/me/Downloads/ilvane.json", undefined], []],
+    ["resume", (s: MainStore) => s.resumeReminders(), ['pause ["resume"]'], ["Reminders are back on.", undefined], []],
+    ["pause", (s: MainStore) => s.pauseFor("resume"), ['pause ["resume"]'], ["Reminders resumed.", undefined], []],
+  ] as const)("%s sends its command, says so, and reads no list", async (_, act, sends, toast, undoSends) => {
+    const { api, calls } = actionApi();
+    const store = new MainStore(boot, "reminders", api, timers);
+    await act(store);
+    expect(calls).toEqual(sends);
+    const shown = store.state.toasts.map((t) => [t.text, t.action?.label]);
+    expect(shown).toEqual(toast ? [toast] : []);
+    calls.length = 0;
+    await store.state.toasts[0]?.action?.run();
+    expect(calls).toEqual(undoSends);
+    if (toast?.[1] === "Edit") expect(store.state.editor?.reminder).toEqual(r);
+  });
+
+  it("a type's new list replaces the old one at once", async () => {
+    const store = new MainStore(boot, "reminders", actionApi().api, timers);
+    expect(await store.saveCategory({ id: null, name: "Body", icon: "sparkles", gradientId: "lilac" })).toBe(true);
+    expect(store.state.categories.map((c) => c.name)).toEqual(["Body"]);
+    expect(store.state.toasts.map((t) => t.text)).toEqual(["Type added"]);
+  });
+
+  it("a refused delete offers no Undo", async () => {
+    const { api } = actionApi();
+    Object.assign(api, { deleteReminder: async () => Promise.reject(new Error("That reminder is gone.")) });
+    const store = new MainStore(boot, "reminders", api, timers);
+    expect(await store.deleteReminder(r, again)).toBe(false);
+    expect(store.state.toasts.map((t) => [t.text, t.tone, t.action])).toEqual([["That reminder is gone.", "error", undefined]]);
+  });
+
+  it.each([
+    [false, [], ["Connect to the internet to open the support page."]],
+    [true, ["open_support"], []],
+  ])("the support page with the computer online: %s", async (online, sends, toasts) => {
+    vi.stubGlobal("navigator", { onLine: online });
+    try {
+      const { api, calls } = actionApi();
+      const store = new MainStore(boot, "today", api, timers);
+      store.openSupport();
+      await vi.advanceTimersByTimeAsync(0);
+      expect(calls).toEqual(sends);
+      expect(store.state.toasts.map((t) => t.text)).toEqual(toasts);
+    } finally {
+      vi.unstubAllGlobals();
+    }
   });
 });

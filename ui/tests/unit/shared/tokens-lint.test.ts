@@ -3,7 +3,7 @@
 // change to which files it covers shows here, not as a lint that quietly checks nothing.
 import { ESLint } from "eslint";
 import { fileURLToPath } from "node:url";
-import { describe, expect, it } from "vitest";
+import { beforeAll, describe, expect, it } from "vitest";
 
 const ui = fileURLToPath(new URL("../../..", import.meta.url));
 const eslint = new ESLint({ cwd: ui });
@@ -14,6 +14,10 @@ async function problems(file: string, code: string) {
 }
 
 describe("styles drawn from the tokens", () => {
+  // The first lint loads the config and its parsers, seconds on a busy machine; the
+  // cases themselves are quick once it has.
+  beforeAll(() => problems("shared/tokens.css", ""), 120_000);
+
   it.each([
     ["a hex colour", "a { color: #6c47ff; }", ["1: colour #6c47ff is written only in shared/tokens.css: use or add a token there"]],
     ["a hex colour inside a mix", "a { background: color-mix(in srgb, #fff 50%, var(--card)); }", ["1: colour #fff is written only in shared/tokens.css: use or add a token there"]],

@@ -1,7 +1,7 @@
 // The cards beside the timer: the floating timer, session lengths and do-not-disturb.
 import { BellOff, Clock3, Layers } from "lucide-preact";
 import { useEffect, useRef, useState } from "preact/hooks";
-import { dndOpenSetup, dndStatus } from "../../../shared/api";
+import { dndStatus } from "../../../shared/api";
 import type { DndStatus, Settings } from "../../../shared/records";
 import { Switch } from "../../../shared/widgets";
 import { useStore } from "../../store";
@@ -160,7 +160,7 @@ export function DndCard(props: { settings: Settings }) {
           {status.message}
         </p>
       ) : null}
-      <button type="button" class="w-button focus-dnd-open" onClick={() => void store.run(dndOpenSetup())}>
+      <button type="button" class="w-button focus-dnd-open" onClick={() => void store.openDndSetup()}>
         Open Notification Settings
       </button>
     </SideCard>

@@ -2,7 +2,6 @@
 // focus so far.
 import { Pause, Play, RotateCcw } from "lucide-preact";
 import { useEffect, useState } from "preact/hooks";
-import { focusPause, focusReset, focusResume, focusStart } from "../../../shared/api";
 import { countdown } from "../../../shared/format";
 import { Picture } from "../../../shared/Picture";
 import type { FocusState, Settings, Stats } from "../../../shared/records";
@@ -28,8 +27,10 @@ export function Stage(props: {
   const now = useTicking(state.running);
 
   // Resting, the choice follows what the timer offers next (after a focus, the break).
+  // Only then: another state while resting (a settings change) must not undo the person's pick.
   useEffect(() => {
     if (idle) setType(offeredType(state));
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [idle, state.nextPhase]);
 
   const minutes = customMinutes(custom) ?? typeMinutes(type, settings);
@@ -39,8 +40,8 @@ export function Stage(props: {
   const time = countdown(remaining);
   const c = cycle(state.completedInCycle, settings.longBreakEvery, state.phase);
 
-  const send = async (call: () => Promise<FocusState>) => {
-    const next = await store.run(call);
+  const send = async (step: Promise<FocusState | undefined>) => {
+    const next = await step;
     if (next) props.onState(next);
   };
 
@@ -108,23 +109,23 @@ export function Stage(props: {
                 min
               </span>
             </label>
-            <button type="button" class="w-button primary focus-main" onClick={() => send(() => focusStart(type, customMinutes(custom)))}>
+            <button type="button" class="w-button primary focus-main" onClick={() => send(store.startFocus(type, customMinutes(custom)))}>
               <Play size={16} fill="currentColor" aria-hidden="true" />
               Start
             </button>
           </>
         ) : (
           <>
-            <button type="button" class="w-button focus-reset" aria-label="Reset timer" title="Reset timer" onClick={() => send(focusReset)}>
+            <button type="button" class="w-button focus-reset" aria-label="Reset timer" title="Reset timer" onClick={() => send(store.resetFocus())}>
               <RotateCcw size={18} aria-hidden="true" />
             </button>
             {state.running ? (
-              <button type="button" class="w-button primary focus-main" onClick={() => send(focusPause)}>
+              <button type="button" class="w-button primary focus-main" onClick={() => send(store.pauseFocus())}>
                 <Pause size={16} fill="currentColor" aria-hidden="true" />
                 Pause
               </button>
             ) : (
-              <button type="button" class="w-button primary focus-main" onClick={() => send(focusResume)}>
+              <button type="button" class="w-button primary focus-main" onClick={() => send(store.resumeFocus())}>
                 <Play size={16} fill="currentColor" aria-hidden="true" />
                 Resume
               </button>

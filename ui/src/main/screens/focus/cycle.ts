@@ -1,9 +1,9 @@
 // The count towards the long break.
 import type { FocusPhase } from "../../../shared/records";
 
-export type Dot = "done" | "current" | "open";
+type Dot = "done" | "current" | "open";
 
-export interface Cycle {
+interface Cycle {
   dots: Dot[];
   line: string;
 }

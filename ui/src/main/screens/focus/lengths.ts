@@ -1,5 +1,5 @@
 // The session-length rows: their bounds, and what a finished edit does.
-export type LengthKey = "focusMinutes" | "shortBreakMinutes" | "longBreakMinutes" | "longBreakEvery";
+type LengthKey = "focusMinutes" | "shortBreakMinutes" | "longBreakMinutes" | "longBreakEvery";
 
 export interface LengthRow {
   key: LengthKey;

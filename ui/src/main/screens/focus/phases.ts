@@ -3,7 +3,7 @@ import type { PictureName } from "../../../shared/pictures";
 import type { FocusPhase, FocusState, Settings } from "../../../shared/records";
 
 export type SessionType = Exclude<FocusPhase, "idle">;
-export type Tone = "focus" | "break";
+type Tone = "focus" | "break";
 
 export const phases: Record<FocusPhase, { label: string; tone: Tone; line: string }> = {
   idle: { label: "Ready", tone: "focus", line: "Pick a session and press Start." },

@@ -1,14 +1,14 @@
 // "Your favourites": the reminders marked done most often, as bars.
 import type { HistoryEntry, Reminder } from "../../../shared/records";
 
-export interface Favourite {
+interface Favourite {
   reminder: Reminder;
   count: number;
   // Bar width in percent of the track; short bars stay wide enough to read.
   width: number;
 }
 
-export const minWidth = 18;
+const minWidth = 18;
 
 export function favourites(history: HistoryEntry[], reminders: Reminder[]): Favourite[] {
   const byId = new Map(reminders.map((r) => [r.id, r]));

@@ -22,14 +22,14 @@ export function slotOfHour(hour: number): number {
   return slot;
 }
 
-export type Shade = 0 | 1 | 2 | 3 | 4;
+type Shade = 0 | 1 | 2 | 3 | 4;
 
 export function shade(count: number, highest: number): Shade {
   if (count <= 0) return 0;
   return Math.min(4, Math.ceil((count / Math.max(1, highest)) * 4)) as Shade;
 }
 
-export interface HeatMap {
+interface HeatMap {
   columns: string[];
   // rows[slot][day]
   rows: { label: string; cells: { count: number; shade: Shade; title: string | null }[] }[];

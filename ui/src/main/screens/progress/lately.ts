@@ -13,7 +13,7 @@ const historyStatuses: readonly string[] = [
   "suppressed",
 ] satisfies HistoryStatus[];
 
-export interface LatelyRow {
+interface LatelyRow {
   entry: HistoryEntry;
   label: string;
   hint: string | null;

@@ -2,7 +2,7 @@
 import { weekdayOf } from "../../../shared/format";
 import type { Stats, StatsDay } from "../../../shared/records";
 
-export interface Week {
+interface Week {
   days: StatsDay[];
   total: number;
   showedUp: number;

@@ -1,6 +1,5 @@
 import { Pencil, Plus, Trash2 } from "lucide-preact";
 import { useState } from "preact/hooks";
-import { deleteCategory, saveCategory } from "../../../shared/api";
 import { iconNames } from "../../../shared/icon-names";
 import { lineIcons } from "../../../shared/Icons";
 import { swatch } from "../../../shared/palette";
@@ -32,14 +31,9 @@ export function TypesManager({ onClose }: { onClose: () => void }) {
     const set = (patch: Partial<Draft>) => setMode({ kind: "edit", draft: { ...d, ...patch } });
     const save = async () => {
       setSaving(true);
-      const list = await store.run(
-        saveCategory({ id: d.id, name: d.name.trim(), icon: d.icon || "sparkles", gradientId: d.gradientId || "lilac" }),
-        d.id == null ? "Type added" : "Type updated",
-      );
+      const saved = await store.saveCategory({ id: d.id, name: d.name.trim(), icon: d.icon || "sparkles", gradientId: d.gradientId || "lilac" });
       setSaving(false);
-      if (!list) return;
-      store.setCategories(list);
-      toList();
+      if (saved) toList();
     };
     return (
       <Modal
@@ -101,11 +95,7 @@ export function TypesManager({ onClose }: { onClose: () => void }) {
   if (mode.kind === "delete") {
     const t = mode.type;
     const remove = async () => {
-      const list = await store.run(deleteCategory(t.id), "Type deleted");
-      if (!list) return;
-      store.setCategories(list);
-      await store.refresh();
-      toList();
+      if (await store.deleteCategory(t.id)) toList();
     };
     return (
       <Modal

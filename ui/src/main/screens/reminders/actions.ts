@@ -4,7 +4,7 @@
 import type { Reminder, ReminderInput } from "../../../shared/records";
 import { fromReminder } from "../../editor/form";
 
-export const TITLE_MAX = 120;
+const TITLE_MAX = 120;
 
 // The reminder's own fields, without an id, so saving them makes a new reminder.
 export function asNewInput(r: Reminder): ReminderInput {
@@ -20,9 +20,9 @@ export function duplicateInput(r: Reminder): ReminderInput {
   return { ...asNewInput(r), title: copyTitle(r.title) };
 }
 
-export type MenuAction = "edit" | "preview" | "duplicate" | "toggle" | "delete";
+type MenuAction = "edit" | "preview" | "duplicate" | "toggle" | "delete";
 
-export interface MenuItem {
+interface MenuItem {
   id: string;
   text: string;
 }

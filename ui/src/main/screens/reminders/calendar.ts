@@ -30,7 +30,7 @@ export function sortDayItems<T extends CalendarItem>(items: readonly T[]): T[] {
   });
 }
 
-export interface Dots {
+interface Dots {
   ids: number[];
   more: number;
 }

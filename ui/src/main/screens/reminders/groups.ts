@@ -3,7 +3,7 @@ import type { Reminder } from "../../../shared/records";
 
 type GroupedReminder = Pick<Reminder, "nextFireAt" | "snoozedUntil">;
 
-export type GroupKey = "today" | "tomorrow" | "soon" | "later" | "none";
+type GroupKey = "today" | "tomorrow" | "soon" | "later" | "none";
 
 export interface DayGroup<R> {
   key: GroupKey;
@@ -15,7 +15,7 @@ export interface DayGroup<R> {
 
 // Local calendar days from a to b. Midnights are rounded so a 23- or 25-hour day still
 // counts as one.
-export function daysBetween(a: Date, b: Date): number {
+function daysBetween(a: Date, b: Date): number {
   const ma = new Date(a.getFullYear(), a.getMonth(), a.getDate()).getTime();
   const mb = new Date(b.getFullYear(), b.getMonth(), b.getDate()).getTime();
   return Math.round((mb - ma) / 86_400_000);

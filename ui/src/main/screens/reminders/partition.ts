@@ -8,7 +8,7 @@ type ListedReminder = Pick<
 >;
 
 
-export function matchesSearch(text: string, search: string): boolean {
+function matchesSearch(text: string, search: string): boolean {
   const needle = search.trim().toLowerCase();
   return needle === "" || text.toLowerCase().includes(needle);
 }
@@ -22,7 +22,7 @@ export function isPastOnce(r: ListedReminder): boolean {
   return r.recurrenceType === "once" && r.nextFireAt == null && r.lastFiredAt != null;
 }
 
-export interface Partition<R> {
+interface Partition<R> {
   past: R[];
   on: R[];
   resting: R[];

@@ -1,53 +1,25 @@
-import { deleteReminder, previewReminder, saveReminder, setReminderEnabled } from "../../../shared/api";
 import { useRef } from "preact/hooks";
 import type { Reminder } from "../../../shared/records";
 import { useStore } from "../../store";
 import { asNewInput, duplicateInput, menuAction, menuItems } from "./actions";
 
-// The actions on one reminder, with their toasts. Every success refreshes the store.
+// The actions on one reminder, as its row, tile and context menu offer them.
 export function useReminderActions() {
   const store = useStore();
   // Reminders with a delete on its way: a second one would delete and offer Undo twice.
   const deleting = useRef(new Set<number>());
 
-  const setEnabled = async (r: Reminder, enabled: boolean) => {
-    const saved = await store.run(setReminderEnabled(r.id, enabled));
-    if (!saved) return;
-    if (!enabled) {
-      store.toast(`“${r.title}” is resting`, "info", {
-        label: "Undo",
-        run: async () => {
-          await store.run(setReminderEnabled(r.id, true));
-          await store.refresh();
-        },
-      });
-    }
-    await store.refresh();
-  };
+  const setEnabled = (r: Reminder, enabled: boolean) => store.switchReminder(r, enabled);
 
   const remove = async (r: Reminder) => {
     if (deleting.current.has(r.id)) return;
     deleting.current.add(r.id);
-    const deleted = await store.run(deleteReminder(r.id)).finally(() => deleting.current.delete(r.id));
-    if (deleted === undefined) return;
-    store.toast(`Deleted “${r.title}”`, "info", {
-      label: "Undo",
-      run: async () => {
-        await store.run(saveReminder(asNewInput(r)));
-        await store.refresh();
-      },
-    });
-    await store.refresh();
+    await store.deleteReminder(r, asNewInput(r)).finally(() => deleting.current.delete(r.id));
   };
 
-  const duplicate = async (r: Reminder) => {
-    const copy = await store.run(saveReminder(duplicateInput(r)));
-    if (!copy) return;
-    store.toast(`Made a copy of “${r.title}”`, "info", { label: "Edit", run: () => store.openEditor({ reminder: copy }) });
-    await store.refresh();
-  };
+  const duplicate = (r: Reminder) => store.duplicateReminder(r, duplicateInput(r));
 
-  const preview = (r: Reminder) => void store.run(previewReminder(r.id));
+  const preview = (r: Reminder) => void store.previewReminder(r.id);
 
   const edit = (r: Reminder, reuse = false) => store.openEditor(reuse ? { reminder: r, reuse: true } : { reminder: r });
 

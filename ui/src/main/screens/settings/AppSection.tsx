@@ -1,7 +1,6 @@
 // "App": look, startup, privacy, help and updates, and quitting.
 import { Mail, Monitor, Moon, Power, Sun } from "lucide-preact";
 import { useEffect, useRef, useState } from "preact/hooks";
-import { crashNotes, crashNotesClear, quit } from "../../../shared/api";
 import { Segmented, Switch } from "../../../shared/widgets";
 import { Menu } from "../../frame/Menu";
 import { useStore, useStoreState } from "../../store";
@@ -42,14 +41,14 @@ function CrashNotesRow() {
   const [notes, setNotes] = useState("");
   useEffect(() => {
     let live = true;
-    crashNotes().then(
+    store.readCrashNotes().then(
       (text) => live && setNotes(text),
       () => {},
     );
     return () => {
       live = false;
     };
-  }, []);
+  }, [store]);
   const hint = crashNotesHint(notes);
   if (!hint) return null;
   return (
@@ -63,7 +62,7 @@ function CrashNotesRow() {
             type="button"
             class="w-button ghost"
             onClick={async () => {
-              if ((await store.run(crashNotesClear())) !== undefined) setNotes("");
+              if (await store.clearCrashNotes()) setNotes("");
             }}
           >
             Clear
@@ -136,7 +135,7 @@ export function AppSection() {
           title="Quit Ilvane"
           hint="Closing the window keeps reminders running from the system tray. Quit stops Ilvane completely."
           control={() => (
-            <button type="button" class="w-button danger" onClick={() => void store.run(quit())}>
+            <button type="button" class="w-button danger" onClick={() => store.quit()}>
               <Power size={15} aria-hidden="true" />
               Quit Ilvane
             </button>

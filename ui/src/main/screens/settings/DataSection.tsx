@@ -1,7 +1,6 @@
 // "Your data": backup and restore, clearing history, resetting, and where the data lives.
 import { Download, Upload } from "lucide-preact";
 import { useRef, useState } from "preact/hooks";
-import { clearHistory, exportData, importData, resetAll } from "../../../shared/api";
 import { Modal } from "../../../shared/widgets";
 import { useStore, useStoreState } from "../../store";
 import { restoredText, sizeProblem, textProblem, unreadable } from "./backup";
@@ -17,11 +16,8 @@ function RestoreDialog(props: { chosen: Chosen; onClose: () => void }) {
   const [restoring, setRestoring] = useState(false);
   const restore = async () => {
     setRestoring(true);
-    const n = await store.run(importData(props.chosen.text));
-    if (n !== undefined) {
-      await store.refresh();
-      store.toast(restoredText(n));
-    }
+    const n = await store.importData(props.chosen.text);
+    if (n !== undefined) store.toast(restoredText(n));
     props.onClose();
   };
   return (
@@ -82,10 +78,7 @@ function BackupRows() {
           <button
             type="button"
             class="w-button"
-            onClick={async () => {
-              const path = await store.run(exportData());
-              if (path !== undefined) store.toast(`Saved to ${path}`);
-            }}
+            onClick={() => void store.exportData()}
           >
             <Download size={15} aria-hidden="true" />
             Export
@@ -149,9 +142,6 @@ function Confirmed(props: { label: string; confirm: string; danger?: boolean; ru
 export function DataSection() {
   const store = useStore();
   const { boot } = useStoreState();
-  const wipe = async (call: () => Promise<unknown>, done: string) => {
-    if ((await store.run(call, done)) !== undefined) await store.refresh();
-  };
   return (
     <>
       <Group title="Back up and restore">
@@ -161,12 +151,12 @@ export function DataSection() {
         <Row
           title="Clear history"
           hint="Removes completed, snoozed and missed records and focus sessions. Reminders stay."
-          control={() => <Confirmed label="Clear History" confirm="Clear History" run={() => wipe(clearHistory, "History cleared")} />}
+          control={() => <Confirmed label="Clear History" confirm="Clear History" run={() => store.clearHistory()} />}
         />
         <Row
           title="Reset Ilvane"
           hint="Deletes everything and restores the starter reminders."
-          control={() => <Confirmed label="Reset Ilvane…" danger confirm="Reset Everything" run={() => wipe(resetAll, "Ilvane was reset")} />}
+          control={() => <Confirmed label="Reset Ilvane…" danger confirm="Reset Everything" run={() => store.resetAll()} />}
         />
       </Group>
       <p class="set-closing">

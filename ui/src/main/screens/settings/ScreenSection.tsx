@@ -1,7 +1,6 @@
 // "On screen": where cards appear, their sound and how they snooze.
 import { Monitor, MousePointer2, Play, Sparkles } from "lucide-preact";
 import { useState } from "preact/hooks";
-import { previewNotification } from "../../../shared/api";
 import { snoozeChoices } from "../../../shared/card/snooze";
 import { chime } from "../../../shared/chime";
 import { chipLabel } from "../../../shared/format";
@@ -179,11 +178,7 @@ export function ScreenSection() {
             <button
               type="button"
               class="w-button primary"
-              onClick={() =>
-                void store.run(
-                  previewNotification({ gradientId: "lilac", title: "Hello there 👋", body: "This is where your reminders will pop up." }),
-                )
-              }
+              onClick={() => void store.previewSample()}
             >
               <Sparkles size={15} aria-hidden="true" />
               Preview a Reminder

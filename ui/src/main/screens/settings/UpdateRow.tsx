@@ -1,6 +1,5 @@
 // The update row: the running version, what the updater is doing and what can be done.
 import type { UpdateStatus } from "../../../shared/records";
-import { checkForUpdate, installUpdate } from "../../frame/update";
 import { useStore } from "../../store";
 import { Row } from "./Rows";
 import { percent, updateControl, updateHint } from "./update-row";
@@ -9,10 +8,6 @@ export function UpdateRow(props: { status: UpdateStatus }) {
   const store = useStore();
   const { status } = props;
   const control = updateControl(status);
-  const install = async () => {
-    const failure = await installUpdate();
-    if (failure) store.toast(failure, "error");
-  };
   return (
     <Row
       title={`Version ${status.current}`}
@@ -40,13 +35,13 @@ export function UpdateRow(props: { status: UpdateStatus }) {
           }
           case "install":
             return (
-              <button type="button" class="w-button primary" onClick={() => void install()}>
+              <button type="button" class="w-button primary" onClick={() => void store.installUpdate()}>
                 Update Now
               </button>
             );
           default:
             return (
-              <button type="button" class="w-button" disabled={control === "checking"} onClick={() => void checkForUpdate(store)}>
+              <button type="button" class="w-button" disabled={control === "checking"} onClick={() => void store.checkForUpdate()}>
                 {control === "checking" ? "Checking…" : "Check for Updates"}
               </button>
             );

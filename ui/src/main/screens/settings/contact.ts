@@ -1,11 +1,10 @@
 // Writing to the developer: through a mail program or web mail, or by copying the address.
-import { contactDeveloper } from "../../../shared/api";
 import { errorText } from "../../../shared/errors";
 import type { MainStore } from "../../store";
 import type { MenuEntry } from "../../frame/Menu";
 
 // The address the program writes its feedback mails to; the build passes it in.
-export const feedbackAddress: string = import.meta.env.VITE_FEEDBACK_ADDRESS || "feedback@ilvane.example";
+const feedbackAddress: string = import.meta.env.VITE_FEEDBACK_ADDRESS || "feedback@ilvane.example";
 
 async function copy(text: string): Promise<boolean> {
   try {
@@ -16,13 +15,13 @@ async function copy(text: string): Promise<boolean> {
   }
 }
 
-export async function copyAddress(store: MainStore): Promise<void> {
+async function copyAddress(store: MainStore): Promise<void> {
   store.toast((await copy(feedbackAddress)) ? `Copied ${feedbackAddress}` : `The address is ${feedbackAddress}`);
 }
 
 async function write(store: MainStore, via: "app" | "gmail" | "outlook"): Promise<void> {
   try {
-    await contactDeveloper(via);
+    await store.contactDeveloper(via);
   } catch (e) {
     const text = errorText(e);
     if (text !== "no-mail-app") {

@@ -3,7 +3,7 @@ import type { Settings } from "../../../shared/records";
 
 export const endBeforeStart = "End time must be after the start time.";
 
-export type WorkingEdit =
+type WorkingEdit =
   | { kind: "store"; patch: Pick<Settings, "workingStart" | "workingEnd"> }
   | { kind: "invalid" }
   | { kind: "ignore" };

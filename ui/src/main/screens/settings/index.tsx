@@ -2,8 +2,6 @@
 import { ScreenShell } from "../../frame/ScreenShell";
 import { Coffee, Compass, Database, Monitor, Settings2, CalendarClock } from "lucide-preact";
 import { useState } from "preact/hooks";
-import { openSupport } from "../../../shared/api";
-import { SUPPORT_OFFLINE } from "../../frame/TopBar";
 import { localKeys, readChoice, settingsSections, writeLocal } from "../../store-local";
 import { useStore } from "../../store";
 import { ScreenHead } from "../focus/ScreenHead";
@@ -37,11 +35,7 @@ function SupportBanner() {
       </span>
       <h2 id="set-support-title">Enjoying Ilvane?</h2>
       <p>Ilvane is made by a tiny team and has no ads. If it makes your days a little calmer, a small donation keeps it growing.</p>
-      <button
-        type="button"
-        class="w-button primary"
-        onClick={() => (navigator.onLine === false ? store.toast(SUPPORT_OFFLINE) : void store.run(openSupport()))}
-      >
+      <button type="button" class="w-button primary" onClick={() => store.openSupport()}>
         Buy us a coffee
       </button>
     </aside>

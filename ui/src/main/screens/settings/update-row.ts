@@ -29,7 +29,7 @@ export function updateHint(status: UpdateStatus): string {
 }
 
 
-export type UpdateControl = "none" | "progress" | "install" | "check" | "checking";
+type UpdateControl = "none" | "progress" | "install" | "check" | "checking";
 
 export function updateControl(status: UpdateStatus): UpdateControl {
   switch (status.state) {

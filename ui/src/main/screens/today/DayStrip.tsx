@@ -46,6 +46,7 @@ export function DayStrip({ agenda, next, colourOf, iconOf, onOpen, onAdd }: Prop
     const cols = el.querySelectorAll<HTMLElement>(".col");
     el.scrollLeft = initialScroll(agenda, (i) => (cols[i]?.offsetLeft ?? 0) - el.offsetLeft);
     measure();
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [agenda.length]);
 
   useEffect(() => {

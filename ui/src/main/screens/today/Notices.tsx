@@ -1,5 +1,4 @@
 import { useRef, useState } from "preact/hooks";
-import { pause } from "../../../shared/api";
 import { timeOf, timeOfText } from "../../../shared/format";
 import { Picture } from "../../../shared/Picture";
 import { inQuietHours } from "../../editor/quiet";
@@ -29,13 +28,6 @@ export function Notices({ now }: { now: Date }) {
   });
   if (shown.length === 0) return null;
 
-  const resume = async () => {
-    const saved = await store.run(pause("resume"), "Reminders are back on.");
-    if (!saved) return;
-    store.settingsChanged(saved);
-    await store.refresh();
-  };
-
   return (
     <div class="notices">
       {shown.includes("paused") && (
@@ -45,7 +37,7 @@ export function Notices({ now }: { now: Date }) {
           <button ref={changeButton} type="button" class="w-button ghost" aria-haspopup="menu" onClick={() => setMenuOpen(true)}>
             Change
           </button>
-          <button type="button" class="w-button primary" onClick={resume}>
+          <button type="button" class="w-button primary" onClick={() => void store.resumeReminders()}>
             Resume
           </button>
           {menuOpen && changeButton.current && <PauseMenu trigger={changeButton.current} onClose={() => setMenuOpen(false)} />}

@@ -1,10 +1,8 @@
 // The Today screen: the day at a glance and the next thing to do.
 import { ScreenShell } from "../../frame/ScreenShell";
 import "./today.css";
-import { focusStart, notifyAction, openSupport, previewReminder } from "../../../shared/api";
 import { greeting, longDate } from "../../../shared/format";
 import type { NotifyItem } from "../../../shared/records";
-import { SUPPORT_OFFLINE } from "../../frame/TopBar";
 import { useStore, useStoreState } from "../../store";
 import { DayCard } from "./DayCard";
 import { DoneCard } from "./DoneCard";
@@ -33,20 +31,16 @@ export function TodayScreen() {
         : how === "snooze"
           ? ["snooze", `Snoozed for ${item.snoozeMinutes} minutes.`]
           : ["dismiss", "Skipped this time."];
-    await store.run(notifyAction(item.key, action), text);
+    await store.answerCard(item.key, action, text);
     peek();
   };
 
   const startFocus = async (phase: "focus" | "short_break") => {
     const text =
       phase === "focus" ? `Focus for ${settings.focusMinutes} minutes. You've got this.` : "Break time. Stretch a little.";
-    if (await store.run(focusStart(phase), text)) store.go("focus");
+    if (await store.startFocus(phase, undefined, text)) store.go("focus");
   };
 
-  const donate = () => {
-    if (navigator.onLine === false) store.toast(SUPPORT_OFFLINE);
-    else void store.run(openSupport());
-  };
 
   return (
     <ScreenShell screen="today">
@@ -58,7 +52,7 @@ export function TodayScreen() {
         <p>{longDate(now)}</p>
       </header>
       <Notices now={now} />
-      <SupportNotice welcomeShown={settings.welcomeShown} nowMs={now.getTime()} onDonate={donate} />
+      <SupportNotice welcomeShown={settings.welcomeShown} nowMs={now.getTime()} onDonate={() => store.openSupport()} />
       <DayCard />
       <div class="today-row">
         <NextCard
@@ -70,7 +64,7 @@ export function TodayScreen() {
           colourOf={(r) => store.colorOf(r)}
           iconOf={(r) => r.icon ?? store.categoryById(r.categoryId)?.icon ?? null}
           onAnswer={answer}
-          onPreview={(r) => void store.run(previewReminder(r.id), "Here's how it will look.")}
+          onPreview={(r) => void store.previewReminder(r.id, "Here's how it will look.")}
           onEdit={(reminder) => store.openEditor({ reminder })}
           onNew={() => store.openEditor({})}
         />

@@ -3,7 +3,7 @@ import { nextReminder } from "./strip";
 
 type CardReminder = Pick<Reminder, "id" | "enabled" | "nextFireAt" | "recurrenceType">;
 
-export type NextCard<R> =
+type NextCard<R> =
   | { kind: "on-screen" }
   | { kind: "nothing"; allDone: boolean }
   | { kind: "next"; reminder: R };

@@ -1,8 +1,8 @@
 // Which notices Today draws above the day, in their order.
 
-export type NoticeKind = "paused" | "quiet" | "missed";
+type NoticeKind = "paused" | "quiet" | "missed";
 
-export interface NoticeInputs {
+interface NoticeInputs {
   pausedUntil: number | null;
   nowSec: number;
   inQuietHours: boolean;

@@ -1,6 +1,6 @@
 // Words for the status of one occurrence, shared with the Progress screen.
 
-export type OccurrenceStatus =
+type OccurrenceStatus =
   | "done"
   | "dismissed"
   | "snoozed"

@@ -5,14 +5,14 @@ import { isFinished, statusLabel } from "./status";
 // agenda and the reminders so the component only measures and draws.
 
 export const COLUMN_WIDTH = 108;
-export const EDGE_INSET = 8;
-export const EDGE_TOLERANCE = 2;
-export const DRAG_THRESHOLD = 5;
+const EDGE_INSET = 8;
+const EDGE_TOLERANCE = 2;
+const DRAG_THRESHOLD = 5;
 
 type StripItem = Pick<AgendaItem, "reminderId" | "kind" | "at" | "status" | "doneCount" | "totalCount" | "intervalMinutes" | "nextAt">;
 type ScheduledReminder = Pick<Reminder, "id" | "enabled" | "nextFireAt">;
 
-export type ColumnLook = "done" | "skipped" | "live" | "later";
+type ColumnLook = "done" | "skipped" | "live" | "later";
 
 // The enabled reminder that rings soonest; ties keep the store's order.
 export function nextReminder<R extends ScheduledReminder>(reminders: readonly R[]): R | null {
@@ -64,7 +64,7 @@ export function splitClock(text: string): [string, string] {
   return [m[1], m[2].trim()];
 }
 
-export type ColumnFoot =
+type ColumnFoot =
   | { kind: "next" }
   | { kind: "repeat"; count: string; minutes: number | null }
   | { kind: "text"; text: string };

@@ -4,9 +4,9 @@ import { events, listen } from "../../../shared/events";
 import type { NotifyItem } from "../../../shared/records";
 import { everyWhileVisible } from "../../../shared/visible";
 
-export const PEEK_EVERY_MS = 5_000;
+const PEEK_EVERY_MS = 5_000;
 
-export interface OnScreen {
+interface OnScreen {
   item: NotifyItem;
   visible: number;
 }
