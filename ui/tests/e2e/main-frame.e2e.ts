@@ -4,9 +4,12 @@ import { type Session, startTime, useBrowser } from "./support/harness";
 
 const e2e = useBrowser();
 
+// The four reads of the first refresh reach the driver one by one, however close together
+// the page sends them.
+const firstRefresh = ["list_reminders", "agenda_today", "get_stats", "list_categories"];
 const ready = async (s: Session) => {
   await s.page.locator("header.top-bar").waitFor();
-  await expect.poll(() => s.calls("list_reminders").length).toBe(1);
+  await expect.poll(() => firstRefresh.map((c) => s.calls(c).length)).toEqual([1, 1, 1, 1]);
 };
 const toasts = (s: Session) => s.page.locator(".toasts .toast");
 
@@ -106,16 +109,15 @@ describe("main frame", () => {
     await ready(s);
     await s.page.locator("header.top-bar").getByRole("button", { name: "New reminder" }).click();
     const preview = s.page.getByRole("button", { name: "Preview on Screen" });
-    // The page's clock holds still while the four toasts come, so on a slow machine the
-    // first does not run out of its life before the fourth arrives.
-    await s.page.clock.pauseAt(await s.page.evaluate(() => Date.now() + 1000));
+    // A toast lives 2.8 s of the page's time; four clicks on a busy machine take longer.
+    await s.hold();
     for (let i = 0; i < 4; i++) await preview.click();
     await expect.poll(() => s.calls("preview_notification").length).toBe(4);
-    // A toast follows its command's reply, which may come after the call is seen.
     await expect.poll(() => toasts(s).count()).toBe(3);
     expect(await toasts(s).allInnerTexts()).toEqual(["Here's how it looks", "Here's how it looks", "Here's how it looks"]);
-    await s.page.clock.resume();
     await s.page.getByRole("button", { name: "Cancel" }).click();
+    await s.page.getByRole("dialog").waitFor({ state: "detached" });
+    await s.release();
     await s.shot("toasts");
     await s.theme("light");
     await s.shot("toasts");

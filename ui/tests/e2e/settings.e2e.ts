@@ -27,20 +27,18 @@ describe("settings screen", () => {
     expect(await sectionButton(s, "Your data").getAttribute("aria-current")).toBe("true");
   });
 
-  it("draws each section in both themes", async () => {
+  // A test for each theme: eight tall screenshots with their accessibility checks are more
+  // than a machine busy with other builds gets through within one test's ceiling.
+  it.each(["light", "dark"] as const)("draws each section in the %s theme", async (theme) => {
     const s = await e2e.open("main", { colorScheme: "light", viewport: tall });
     await openSettings(s);
+    if (theme === "dark") await s.theme("dark");
     const all = [
       ["On screen", "settings-screen"],
       ["Schedule", "settings-schedule"],
       ["App", "settings-app"],
       ["Your data", "settings-data"],
     ] as const;
-    for (const [label, state] of all) {
-      await openSection(s, label);
-      await s.shot(state);
-    }
-    await s.theme("dark");
     for (const [label, state] of all) {
       await openSection(s, label);
       await s.shot(state);

@@ -205,6 +205,24 @@ export class Session {
     await this.settled();
   }
 
+  // Stops the page's clock where it stands until `release`: its timers wait and its wall
+  // clock holds, so what lives a few seconds of the page's time (a toast) cannot run out
+  // while a busy machine works through a series of clicks. Frames wait too: release
+  // before `settled` or `shot`.
+  async hold() {
+    // The clock runs on while the request travels; a pause at an instant it has already
+    // passed is refused but has stopped it, so the second try holds it where it stopped.
+    const pause = async () => this.page.clock.pauseAt(await this.page.evaluate(() => Date.now()));
+    await pause().catch((e: unknown) => {
+      if (!String(e).includes("past")) throw e;
+      return pause();
+    });
+  }
+
+  async release() {
+    await this.page.clock.resume();
+  }
+
   // Waits until the page has drawn two frames and every running animation that ends
   // has ended.
   async settled() {
