@@ -31,6 +31,17 @@ def processes(name, prefix):
     return out
 
 
+def running(pid):
+    """An ended host whose parent has gone may linger as a zombie until whoever adopted it
+    reaps it; that one has ended all the same."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            state = f.read().rsplit(")", 1)[1].split()[0]
+    except (OSError, IndexError):
+        return False
+    return state not in ("Z", "X")
+
+
 def hosts_of(pid):
     return [p for p in children(pid) if comm(p) == "ilvane-view"]
 
@@ -85,7 +96,7 @@ try:
 
     check(wait_for(settled, timeout=60), f"one program, the new one, with one host of its own "
           f"(programs {processes('ilvane', prefix)}, hosts {processes('ilvane-view', prefix)}, new {new.pid})")
-    check(not any(os.path.exists(f"/proc/{h}") and comm(h) == "ilvane-view" for h in old_hosts),
+    check(not any(running(h) and comm(h) == "ilvane-view" for h in old_hosts),
           "the old host ended with the old program")
     new_hosts = hosts_of(new.pid)
     if new_hosts:
