@@ -58,7 +58,10 @@ bindir = os.path.join(prefix, "bin")
 os.makedirs(bindir)
 program_file = os.path.join(bindir, "ilvane")
 host_file = os.path.join(bindir, "ilvane-view")
-build_host = os.path.join(os.path.dirname(BUILD_EXE), "ilvane-view")
+# Beside the program in a build folder; in libexec when installed from the package.
+build_host = next(p for p in (os.path.join(os.path.dirname(BUILD_EXE), "ilvane-view"),
+                              os.path.join(os.path.dirname(BUILD_EXE), "..", "libexec", "ilvane", "ilvane-view"))
+                  if os.path.exists(p) or p.endswith(os.path.join("libexec", "ilvane", "ilvane-view")))
 shutil.copy2(BUILD_EXE, program_file)
 shutil.copy2(build_host, host_file)
 
